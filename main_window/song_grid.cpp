@@ -1,0 +1,198 @@
+#include "main_window/song_grid.h"
+
+#include "platform/twips.h"
+#include "platform/vb_error.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+constexpr int columns = 2;
+
+VbError invalidRow() { return VbError(30009, QStringLiteral("Invalid Row value")); }
+VbError invalidCol() { return VbError(30010, QStringLiteral("Invalid Col value")); }
+} // namespace
+
+int SongGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_cells.size()) - 1;
+}
+
+int SongGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant SongGridModel::data(const QModelIndex &index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return m_cells[static_cast<std::size_t>(index.row()) + 1][index.column()];
+}
+
+QVariant SongGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= columns)
+        return {};
+    return m_cells[0][section];
+}
+
+void SongGridModel::appendRow() {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    endInsertRows();
+}
+
+void SongGridModel::resetAll() {
+    beginResetModel();
+    endResetModel();
+}
+
+void SongGridModel::cellChanged(int gridRow, int col) {
+    if (gridRow == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const QModelIndex cell = index(gridRow - 1, col);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+SongGrid::SongGrid(QWidget *parent) : QTableView(parent), m_cells(1) {
+    m_model = new SongGridModel(m_cells, this);
+    setModel(m_model);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setMouseTracking(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SongGrid::headingClicked);
+}
+
+void SongGrid::checkCell(int row, int col) const {
+    if (row < 0 || row >= Rows())
+        throw invalidRow();
+    if (col < 0 || col >= columns)
+        throw invalidCol();
+}
+
+void SongGrid::setRows(int rows) {
+    if (rows < 1)
+        throw invalidRow();
+    m_cells.resize(static_cast<std::size_t>(rows));
+    m_row = std::min(m_row, rows - 1);
+    m_rowSel = std::min(m_rowSel, rows - 1);
+    m_model->resetAll();
+    showCurrentCell();
+}
+
+int SongGrid::Row() const {
+    if (Rows() <= 1)
+        throw invalidRow();
+    return m_row;
+}
+
+void SongGrid::setRow(int row) {
+    checkCell(row, m_col);
+    m_row = row;
+    m_rowSel = row; // setting the current cell reduces the selection to it
+    showCurrentCell();
+}
+
+void SongGrid::setCol(int col) {
+    checkCell(m_row, col);
+    m_col = col;
+    m_rowSel = m_row;
+    showCurrentCell();
+}
+
+QString SongGrid::Text() const { return TextMatrix(m_row, m_col); }
+
+void SongGrid::setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+
+QString SongGrid::TextMatrix(int row, int col) const {
+    checkCell(row, col);
+    return m_cells[static_cast<std::size_t>(row)][col];
+}
+
+void SongGrid::setTextMatrix(int row, int col, const QString &text) {
+    checkCell(row, col);
+    m_cells[static_cast<std::size_t>(row)][col] = text;
+    m_model->cellChanged(row, col);
+}
+
+void SongGrid::setSort(int setting) {
+    if (setting != 1)
+        return; // the program only ever asks for the generic ascending order
+    sortRows(m_cells, 1, m_col);
+    m_model->resetAll();
+    showCurrentCell();
+}
+
+void SongGrid::AddItem(const QString &text) {
+    m_cells.push_back({text, QString()});
+    m_model->appendRow();
+}
+
+void SongGrid::Clear() {
+    for (auto &row : m_cells)
+        row = {};
+    m_model->resetAll();
+}
+
+int SongGrid::ColWidth(int col) const { return twips::fromPixels(columnWidth(col)); }
+
+void SongGrid::setColWidth(int col, int widthTwips) {
+    checkCell(0, col);
+    setColumnWidth(col, twips::toPixels(widthTwips));
+}
+
+void SongGrid::showCurrentCell() {
+    const QModelIndex cell =
+        m_row >= 1 && m_row < Rows() ? m_model->index(m_row - 1, m_col) : QModelIndex();
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+}
+
+void SongGrid::mousePressEvent(QMouseEvent *event) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (cell.isValid()) {
+        m_mouseCol = cell.column();
+        m_row = cell.row() + 1;
+        m_col = cell.column();
+        m_rowSel = m_row;
+        showCurrentCell();
+    }
+    m_pressed = true;
+}
+
+void SongGrid::mouseMoveEvent(QMouseEvent *event) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (!cell.isValid())
+        return;
+    m_mouseCol = cell.column();
+    if (m_pressed && (event->buttons() & Qt::LeftButton))
+        m_rowSel = cell.row() + 1; // dragging extends the selection to the row under the mouse
+}
+
+void SongGrid::mouseReleaseEvent(QMouseEvent *) {
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    emit Click();
+}
+
+void SongGrid::keyPressEvent(QKeyEvent *event) {
+    // The grid is driven by the mouse; scrolling keys still move the view.
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SongGrid::headingClicked(int section) {
+    // A heading click makes row 1 of that column current, so the click sorts by it.
+    m_mouseCol = section;
+    m_col = section;
+    m_row = Rows() > 1 ? 1 : 0;
+    m_rowSel = m_row;
+    showCurrentCell();
+    emit Click();
+}

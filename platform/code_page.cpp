@@ -1,0 +1,77 @@
+#include "platform/code_page.h"
+
+#include <QHash>
+#include <QtEndian>
+
+#include <iconv.h>
+
+#include <array>
+
+namespace {
+
+// The upper half of the code page, read once from iconv.
+struct UpperHalf {
+    std::array<char32_t, 128> toUnicode{};
+    QHash<char32_t, char> fromUnicode;
+
+    UpperHalf() {
+        iconv_t cd = iconv_open("UTF-32LE", "WINDOWS-1252");
+        for (int i = 0; i < 128; ++i) {
+            char byte = static_cast<char>(0x80 + i);
+            char32_t unit = 0;
+            char *in = &byte;
+            char *out = reinterpret_cast<char *>(&unit);
+            size_t inLeft = 1;
+            size_t outLeft = sizeof unit;
+            bool ok = cd != reinterpret_cast<iconv_t>(-1);
+            if (ok) {
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+                     outLeft == 0;
+            }
+            // Windows maps its five undefined bytes to the same code point.
+            toUnicode[i] = ok ? qFromLittleEndian(unit) : static_cast<char32_t>(0x80 + i);
+            fromUnicode.insert(toUnicode[i], static_cast<char>(0x80 + i));
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+    }
+};
+
+const UpperHalf &upperHalf() {
+    static const UpperHalf table;
+    return table;
+}
+
+} // namespace
+
+namespace codePage {
+
+QByteArray fromUnicode(const QString &text) {
+    const auto &table = upperHalf().fromUnicode;
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (codePoint < 0x80)
+            out.append(static_cast<char>(codePoint));
+        else
+            out.append(table.value(codePoint, '?'));
+    }
+    return out;
+}
+
+QString toUnicode(const QByteArray &bytes) {
+    const auto &table = upperHalf().toUnicode;
+    QString out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80)
+            out.append(QChar(value));
+        else
+            out.append(QChar(static_cast<char16_t>(table[value - 0x80]))); // all in the BMP
+    }
+    return out;
+}
+
+} // namespace codePage

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The run time's error numbers, which the program's messages are chosen by.
+enum class ErrorNumber : int {
+    FileNotFound = 53,
+    FileAlreadyOpen = 55,
+    DeviceIoError = 57,
+    DiskFull = 61,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    PathFileAccessError = 75,
+    PathNotFound = 76,
+    PropertyNotSupportedAtRunTime = 382,
+    PropertyNotPermitted = 387,
+};
+
+class VbError : public std::exception {
+public:
+    explicit VbError(ErrorNumber number);
+    VbError(int number, QString description);
+
+    int number() const { return m_number; }
+    const QString &description() const { return m_description; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+    // The run time's error for a failed OS call, chosen by its errno.
+    static VbError fromErrno(int osError);
+
+private:
+    int m_number;
+    QString m_description;
+    std::string m_what;
+};
+
+QString errorDescription(ErrorNumber number);
