@@ -1,5 +1,6 @@
 #include "main_window/frm_main.h"
 
+#include "drive_info/kw_drive.h"
 #include "main_window/note_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
@@ -170,8 +171,7 @@ void frmMain::buildTitleStrip() {
                           QStringLiteral("Title Bar"), false);
     lblTitle = titleLabel(this, "lblTitle", QStringLiteral("Quillsong"),
                           twips::rect(4440, 30, 975, 255), {}, true);
-    lblDiskInfo =
-        titleLabel(this, "lblDiskInfo", {}, twips::rect(3120, 3600, 3855, 255), {}, true);
+    lblDiskInfo = titleLabel(this, "lblDiskInfo", {}, twips::rect(3120, 3600, 3855, 255), {}, true);
 }
 
 void frmMain::buildCommandColumn() {
@@ -194,8 +194,8 @@ void frmMain::buildListAndLyricsAreas() {
     imgRTB = picture<QLabel>(this, "imgRTB", ":/images/text_sheet.bmp", 6480, 960);
     lblArtist = label<QLabel>(this, "lblArtist", QStringLiteral("Artist:"),
                               twips::rect(5520, 360, 495, 255));
-    lblSong = label<QLabel>(this, "lblSong", QStringLiteral("Song:"),
-                            twips::rect(5520, 720, 495, 255));
+    lblSong =
+        label<QLabel>(this, "lblSong", QStringLiteral("Song:"), twips::rect(5520, 720, 495, 255));
     for (QLabel *caption : {lblArtist, lblSong}) {
         caption->setFont(smallFont());
         caption->hide();
@@ -255,13 +255,14 @@ void frmMain::buildSettingsPanel() {
     chkStartup->setChecked(true);
 
     txtDrvOutput = textBox(picSettings, "txtDrvOutput", {}, twips::rect(0, 2520, 255, 285));
-    txtStartup = textBox(picSettings, "txtStartup", QStringLiteral("1"),
-                         twips::rect(240, 2520, 255, 285));
+    txtStartup =
+        textBox(picSettings, "txtStartup", QStringLiteral("1"), twips::rect(240, 2520, 255, 285));
     for (QLineEdit *hidden : {txtDrvOutput, txtStartup}) {
         hidden->setFont(windowFont());
         hidden->hide();
     }
-    cmdCloseSettings = placeButton(picSettings, QStringLiteral("cmdCloseSettings"), 1680, 2520, 405);
+    cmdCloseSettings =
+        placeButton(picSettings, QStringLiteral("cmdCloseSettings"), 1680, 2520, 405);
 }
 
 void frmMain::buildToolsPanel() {
@@ -271,9 +272,9 @@ void frmMain::buildToolsPanel() {
     picTools->setHeightTwips(135);
     picTools->hide();
 
-    chkVoltage =
-        checkBox(picTools, "chkVoltage", QStringLiteral("Show Voltage Meter instead of Battery on iPod"),
-                 twips::rect(120, 120, 2655, 495));
+    chkVoltage = checkBox(picTools, "chkVoltage",
+                          QStringLiteral("Show Voltage Meter instead of Battery on iPod"),
+                          twips::rect(120, 120, 2655, 495));
     chkDeepSleep = checkBox(picTools, "chkDeepSleep",
                             QStringLiteral("Enable Deep Sleep on iPod everytime is shuts down"),
                             twips::rect(120, 720, 2655, 495));
@@ -298,27 +299,30 @@ void frmMain::buildHiddenControls() {
     Genre->setObjectName(QStringLiteral("Genre"));
     lblRowSel = label<QLabel>(this, "lblRowSel", QStringLiteral("0"), {});
     lblColSel = label<QLabel>(this, "lblColSel", QStringLiteral("0"), {});
-    for (QWidget *hidden : std::initializer_list<QWidget *>{txtURL, txtHTMLOutput, Genre,
-                                                            lblRowSel, lblColSel})
+    kwDrive1 = new kwDrive(this, m_ambient);
+    kwDrive1->setObjectName(QStringLiteral("kwDrive1"));
+    kwDrive1->ReadProperties(m_layout.bag(QStringLiteral("kwDrive1")));
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{txtURL, txtHTMLOutput, Genre, lblRowSel, lblColSel})
         hidden->hide();
 }
 
 void frmMain::setStackingAndFocusOrder() {
     // Back to front: the pictures and labels, then the controls with windows of their own.
     const QWidget *backToFront[] = {
-        imgLeft,       imgRight, imgSplit[0], imgSplit[1], imgBottom, imgControlBox,
-        lblDiskInfo,   lblExit,  lblMinimise, lblAbout,    lblShort,  lblTitle,
-        imgList,       imgRTB,   lblArtist,   lblSong,     lstFiles,  txtArtist,
-        txtSong,       cmdGetLyricsManualMode, RTB,        cmdListSongs, cmdGetLyrics,
-        cmdManualMode, cmdsendtoipod,          cmdTools,   cmdSettings,  picSettings,
-        picTools,
+        imgLeft,       imgRight,     imgSplit[0],  imgSplit[1],   imgBottom,
+        imgControlBox, lblDiskInfo,  lblExit,      lblMinimise,   lblAbout,
+        lblShort,      lblTitle,     imgList,      imgRTB,        lblArtist,
+        lblSong,       lstFiles,     txtArtist,    txtSong,       cmdGetLyricsManualMode,
+        RTB,           cmdListSongs, cmdGetLyrics, cmdManualMode, cmdsendtoipod,
+        cmdTools,      cmdSettings,  picSettings,  picTools,
     };
     for (const QWidget *widget : backToFront)
         const_cast<QWidget *>(widget)->raise();
 
-    QWidget *focusOrder[] = {txtStartup, chkStartup, txtDrvOutput, txtDevice, drv1,
-                             txtiPodDB,  txtNotes,   lstFiles,     RTB,       Genre,
-                             txtURL,     txtHTMLOutput, txtSong,   txtArtist, chkDiskSpin,
+    QWidget *focusOrder[] = {txtStartup,   chkStartup,    txtDrvOutput, txtDevice, drv1,
+                             txtiPodDB,    txtNotes,      lstFiles,     RTB,       Genre,
+                             txtURL,       txtHTMLOutput, txtSong,      txtArtist, chkDiskSpin,
                              chkDeepSleep, chkVoltage};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -386,7 +390,9 @@ void frmMain::connectEvents() {
         connect(dragElement, &MouseLabel::mouseDown, this, &frmMain::MoveForm);
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent *) { Form_MouseMove(); }
+void frmMain::mouseMoveEvent(QMouseEvent *) {
+    Form_MouseMove();
+}
 
 void frmMain::closeEvent(QCloseEvent *event) {
     // A close request from the window system ends the program as the exit label does.

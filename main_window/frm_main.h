@@ -8,6 +8,7 @@
 #include <array>
 
 class MacOsButton;
+class kwDrive;
 class MouseLabel;
 class NoteBox;
 class PicturePanel;
@@ -67,6 +68,7 @@ public:
     QPlainTextEdit *txtHTMLOutput;
     QComboBox *Genre;
     QLabel *lblRowSel, *lblColSel;
+    kwDrive *kwDrive1;
 
     const Ambient &ambient() const { return m_ambient; }
 

@@ -1,3 +1,5 @@
 #include "main_window/frm_main.h"
 
-QString frmMain::ReplaceTags(const QString &) { return {}; }
+QString frmMain::ReplaceTags(const QString &) {
+    return {};
+}

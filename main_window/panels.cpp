@@ -43,18 +43,34 @@ void closingTick(QTimer *timer, PicturePanel *panel) {
 
 } // namespace
 
-void frmMain::cmdSettings_Click() { startOpeningSlide(tmrSettings, tmrclose, picSettings); }
+void frmMain::cmdSettings_Click() {
+    startOpeningSlide(tmrSettings, tmrclose, picSettings);
+}
 
-void frmMain::cmdTools_Click() { startOpeningSlide(tmrTools, tmrCloseTools, picTools); }
+void frmMain::cmdTools_Click() {
+    startOpeningSlide(tmrTools, tmrCloseTools, picTools);
+}
 
-void frmMain::cmdCloseTools_Click() { startClosingSlide(tmrTools, tmrCloseTools, picTools); }
+void frmMain::cmdCloseTools_Click() {
+    startClosingSlide(tmrTools, tmrCloseTools, picTools);
+}
 
-void frmMain::startSettingsClosingSlide() { startClosingSlide(tmrSettings, tmrclose, picSettings); }
+void frmMain::startSettingsClosingSlide() {
+    startClosingSlide(tmrSettings, tmrclose, picSettings);
+}
 
-void frmMain::tmrSettings_Timer() { openingTick(tmrSettings, picSettings); }
+void frmMain::tmrSettings_Timer() {
+    openingTick(tmrSettings, picSettings);
+}
 
-void frmMain::tmrclose_Timer() { closingTick(tmrclose, picSettings); }
+void frmMain::tmrclose_Timer() {
+    closingTick(tmrclose, picSettings);
+}
 
-void frmMain::tmrTools_Timer() { openingTick(tmrTools, picTools); }
+void frmMain::tmrTools_Timer() {
+    openingTick(tmrTools, picTools);
+}
 
-void frmMain::tmrCloseTools_Timer() { closingTick(tmrCloseTools, picTools); }
+void frmMain::tmrCloseTools_Timer() {
+    closingTick(tmrCloseTools, picTools);
+}

@@ -1,9 +1,14 @@
 #include "main_window/frm_main.h"
 
-void frmMain::Form_Load() {}
+void frmMain::Form_Load() {
+}
 
-void frmMain::cmdCloseSettings_Click() { startSettingsClosingSlide(); }
+void frmMain::cmdCloseSettings_Click() {
+    startSettingsClosingSlide();
+}
 
-void frmMain::chkStartup_Click() {}
+void frmMain::chkStartup_Click() {
+}
 
-void frmMain::drv1_Change() {}
+void frmMain::drv1_Change() {
+}

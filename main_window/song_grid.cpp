@@ -9,8 +9,12 @@
 namespace {
 constexpr int columns = 2;
 
-VbError invalidRow() { return VbError(30009, QStringLiteral("Invalid Row value")); }
-VbError invalidCol() { return VbError(30010, QStringLiteral("Invalid Col value")); }
+VbError invalidRow() {
+    return VbError(30009, QStringLiteral("Invalid Row value"));
+}
+VbError invalidCol() {
+    return VbError(30010, QStringLiteral("Invalid Col value"));
+}
 } // namespace
 
 int SongGridModel::rowCount(const QModelIndex &parent) const {
@@ -107,9 +111,13 @@ void SongGrid::setCol(int col) {
     showCurrentCell();
 }
 
-QString SongGrid::Text() const { return TextMatrix(m_row, m_col); }
+QString SongGrid::Text() const {
+    return TextMatrix(m_row, m_col);
+}
 
-void SongGrid::setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+void SongGrid::setText(const QString &text) {
+    setTextMatrix(m_row, m_col, text);
+}
 
 QString SongGrid::TextMatrix(int row, int col) const {
     checkCell(row, col);
@@ -141,7 +149,9 @@ void SongGrid::Clear() {
     m_model->resetAll();
 }
 
-int SongGrid::ColWidth(int col) const { return twips::fromPixels(columnWidth(col)); }
+int SongGrid::ColWidth(int col) const {
+    return twips::fromPixels(columnWidth(col));
+}
 
 void SongGrid::setColWidth(int col, int widthTwips) {
     checkCell(0, col);

@@ -42,7 +42,9 @@ bool keyBefore(const SortKey &a, const SortKey &b) {
 
 } // namespace
 
-bool sortsBefore(const QString &a, const QString &b) { return keyBefore(keyOf(a), keyOf(b)); }
+bool sortsBefore(const QString &a, const QString &b) {
+    return keyBefore(keyOf(a), keyOf(b));
+}
 
 void sortRows(std::vector<GridRow> &rows, std::size_t first, int keyColumn) {
     if (first >= rows.size())

@@ -59,15 +59,21 @@ MacOsButton::MacOsButton(QWidget *host, Ambient ambient)
     m_timer1->start();
 }
 
-void MacOsButton::showNormalFace() { m_imgAll->setPixmap(m_imgButtonOff->pixmap()); }
+void MacOsButton::showNormalFace() {
+    m_imgAll->setPixmap(m_imgButtonOff->pixmap());
+}
 
-void MacOsButton::showHoverFace() { m_imgAll->setPixmap(m_imgButtonOn->pixmap()); }
+void MacOsButton::showHoverFace() {
+    m_imgAll->setPixmap(m_imgButtonOn->pixmap());
+}
 
 bool MacOsButton::showsHoverFace() const {
     return m_imgAll->pixmap().cacheKey() == m_imgButtonOn->pixmap().cacheKey();
 }
 
-void MacOsButton::mouseMoveEvent(QMouseEvent *) { showNormalFace(); }
+void MacOsButton::mouseMoveEvent(QMouseEvent *) {
+    showNormalFace();
+}
 
 void MacOsButton::LetBackColor(quint32 newBackColor) {
     m_backColor = newBackColor;
@@ -84,7 +90,9 @@ void MacOsButton::SetFont(FontObject newFont) {
     emit PropertyChanged(QStringLiteral("Font"));
 }
 
-QString MacOsButton::Caption() const { return m_lblButtonText->text(); }
+QString MacOsButton::Caption() const {
+    return m_lblButtonText->text();
+}
 
 void MacOsButton::LetCaption(const QString &newCaption) {
     m_lblButtonText->setText(newCaption);

@@ -33,4 +33,6 @@ Dialogs &dialogs() {
     return installed ? *installed : real;
 }
 
-void setDialogs(Dialogs *replacement) { installed = replacement; }
+void setDialogs(Dialogs *replacement) {
+    installed = replacement;
+}

@@ -13,7 +13,9 @@ void MouseLabel::mousePressEvent(QMouseEvent *event) {
     emit mouseDown(event->button());
 }
 
-void MouseLabel::mouseMoveEvent(QMouseEvent *) { emit mouseMove(); }
+void MouseLabel::mouseMoveEvent(QMouseEvent *) {
+    emit mouseMove();
+}
 
 void MouseLabel::mouseReleaseEvent(QMouseEvent *event) {
     // The release comes first, then the click, as the toolkit orders them.

@@ -10,7 +10,9 @@ std::function<void()> &installedEnding() {
 }
 } // namespace
 
-void setProgramEnding(std::function<void()> ending) { installedEnding() = std::move(ending); }
+void setProgramEnding(std::function<void()> ending) {
+    installedEnding() = std::move(ending);
+}
 
 void endProgram() {
     if (installedEnding()) {

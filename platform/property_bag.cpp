@@ -7,7 +7,9 @@ PropertyBag::PropertyBag(const QVariantMap &entries) {
         m_entries.insert(it.key().toLower(), it.value());
 }
 
-bool PropertyBag::contains(const QString &name) const { return m_entries.contains(name.toLower()); }
+bool PropertyBag::contains(const QString &name) const {
+    return m_entries.contains(name.toLower());
+}
 
 QVariant PropertyBag::read(const QString &name, const QVariant &defaultValue) const {
     return m_entries.value(name.toLower(), defaultValue);
@@ -33,12 +35,14 @@ void PropertyBag::writeFont(const QString &name, const QFont &font) {
 }
 
 namespace {
-int windowsWeight(const QFont &font) { return font.bold() ? 700 : 400; }
+int windowsWeight(const QFont &font) {
+    return font.bold() ? 700 : 400;
+}
 } // namespace
 
 QString encodeFont(const QFont &font) {
-    const int style = (font.italic() ? 1 : 0) | (font.underline() ? 2 : 0) |
-                      (font.strikeOut() ? 4 : 0);
+    const int style =
+        (font.italic() ? 1 : 0) | (font.underline() ? 2 : 0) | (font.strikeOut() ? 4 : 0);
     return QStringLiteral("%1,%2,%3,%4")
         .arg(font.family())
         .arg(font.pointSizeF())

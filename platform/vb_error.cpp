@@ -58,12 +58,12 @@ QString errorDescription(ErrorNumber number) {
     return QStringLiteral("Application-defined or object-defined error");
 }
 
-VbError::VbError(ErrorNumber number)
-    : VbError(static_cast<int>(number), errorDescription(number)) {}
+VbError::VbError(ErrorNumber number) : VbError(static_cast<int>(number), errorDescription(number)) {
+}
 
 VbError::VbError(int number, QString description)
-    : m_number(number), m_description(std::move(description)),
-      m_what(m_description.toStdString()) {}
+    : m_number(number), m_description(std::move(description)), m_what(m_description.toStdString()) {
+}
 
 VbError VbError::fromErrno(int osError) {
     for (const auto &mapping : errnoMappings) {

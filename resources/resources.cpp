@@ -2,4 +2,6 @@
 
 #include <QtCore/qglobal.h>
 
-void loadQuillsongResources() { Q_INIT_RESOURCE(resources); }
+void loadQuillsongResources() {
+    Q_INIT_RESOURCE(resources);
+}

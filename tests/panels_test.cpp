@@ -26,7 +26,7 @@ int runSlides(QTimer *opening, QTimer *closing, const std::function<void()> &ope
 TEST(PanelSlide, StepsMeetBothBoundsExactly) {
     int height = panelSlide::closedHeight;
     int ticks = 0;
-    for (auto tick = panelSlide::opening(height); ; tick = panelSlide::opening(height)) {
+    for (auto tick = panelSlide::opening(height);; tick = panelSlide::opening(height)) {
         height = tick.height;
         ++ticks;
         if (!tick.timerOn)
@@ -80,10 +80,12 @@ TEST_F(PanelsTest, RepeatedOpeningClickBouncesOnceWhenClosed) {
 
     w.cmdCloseSettings_Click();
     std::vector<int> heights;
-    runSlides(w.tmrSettings, w.tmrclose, [&] { w.tmrSettings_Timer(); }, [&] {
-        w.tmrclose_Timer();
-        heights.push_back(w.picSettings->heightTwips());
-    });
+    runSlides(
+        w.tmrSettings, w.tmrclose, [&] { w.tmrSettings_Timer(); },
+        [&] {
+            w.tmrclose_Timer();
+            heights.push_back(w.picSettings->heightTwips());
+        });
     // First closing step 2995, the opening timer lifts it back once, then 144 steps down.
     ASSERT_GE(heights.size(), 2u);
     EXPECT_EQ(heights[0], 2995);
@@ -100,22 +102,22 @@ TEST_F(PanelsTest, CrossedSlidesNeverHangHalfWay) {
     while (w.picTools->heightTwips() < 2600)
         w.tmrTools_Timer();
     w.cmdCloseTools_Click();
-    runSlides(w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); },
-              [&] { w.tmrCloseTools_Timer(); });
+    runSlides(
+        w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); }, [&] { w.tmrCloseTools_Timer(); });
     EXPECT_EQ(w.picTools->heightTwips(), 135);
     EXPECT_TRUE(w.picTools->isHidden());
 
     // Opening clicked during the closing slide.
     w.cmdTools_Click();
-    runSlides(w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); },
-              [&] { w.tmrCloseTools_Timer(); });
+    runSlides(
+        w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); }, [&] { w.tmrCloseTools_Timer(); });
     w.cmdCloseTools_Click();
     for (int i = 0; i < 30; ++i)
         w.tmrCloseTools_Timer();
     w.cmdTools_Click();
     EXPECT_FALSE(w.tmrCloseTools->isActive());
-    runSlides(w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); },
-              [&] { w.tmrCloseTools_Timer(); });
+    runSlides(
+        w.tmrTools, w.tmrCloseTools, [&] { w.tmrTools_Timer(); }, [&] { w.tmrCloseTools_Timer(); });
     EXPECT_EQ(w.picTools->heightTwips(), 3015);
 }
 

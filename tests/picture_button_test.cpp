@@ -106,13 +106,15 @@ TEST(MacOsButton, ReadsAndWritesItsStoredLayout) {
     ButtonOnHost on;
     MacOsButton &button = *on.button;
 
-    button.ReadProperties(PropertyBag({{QStringLiteral("CAPTION"), QStringLiteral("Copy to iPod")}}));
+    button.ReadProperties(
+        PropertyBag({{QStringLiteral("CAPTION"), QStringLiteral("Copy to iPod")}}));
     EXPECT_EQ(button.Caption(), QStringLiteral("Copy to iPod"));
     EXPECT_EQ(button.BackColor(), 0u);
     EXPECT_FALSE(button.Enabled());
     EXPECT_EQ(encodeFont(*button.Font()), encodeFont(hostFont())) << "the host's font by default";
 
-    button.ReadProperties(PropertyBag({{QStringLiteral("font"), QStringLiteral("MS Sans Serif,8.25,400,0")}}));
+    button.ReadProperties(
+        PropertyBag({{QStringLiteral("font"), QStringLiteral("MS Sans Serif,8.25,400,0")}}));
     EXPECT_EQ(button.Caption(), QString());
     EXPECT_EQ(button.Font()->family(), QStringLiteral("MS Sans Serif"));
     EXPECT_DOUBLE_EQ(button.Font()->pointSizeF(), 8.25);
@@ -120,7 +122,8 @@ TEST(MacOsButton, ReadsAndWritesItsStoredLayout) {
     button.LetCaption(QStringLiteral("Close"));
     PropertyBag written;
     button.WriteProperties(written);
-    EXPECT_EQ(written.entries().keys(), (QStringList{QStringLiteral("caption"), QStringLiteral("font")}));
+    EXPECT_EQ(written.entries().keys(),
+              (QStringList{QStringLiteral("caption"), QStringLiteral("font")}));
     EXPECT_EQ(written.read(QStringLiteral("Font"), {}).toString(),
               QStringLiteral("MS Sans Serif,8.25,400,0"));
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 TEST(PropertyBag, NamesDefaultsAndFonts) {
-    PropertyBag bag({{QStringLiteral("DriveSpaceFree"), 42.0}, {QStringLiteral("caption"), QStringLiteral("Go")}});
+    PropertyBag bag({{QStringLiteral("DriveSpaceFree"), 42.0},
+                     {QStringLiteral("caption"), QStringLiteral("Go")}});
 
     struct Case {
         const char *name;
@@ -26,7 +27,8 @@ TEST(PropertyBag, NamesDefaultsAndFonts) {
     bag.write(QStringLiteral("DriveLabel"), QStringLiteral("IPOD"), QString());
     EXPECT_FALSE(bag.contains(QStringLiteral("enabled")));
     EXPECT_FALSE(bag.contains(QStringLiteral("backcolor")));
-    EXPECT_FALSE(bag.contains(QStringLiteral("caption"))) << "a value equal to its default is removed";
+    EXPECT_FALSE(bag.contains(QStringLiteral("caption")))
+        << "a value equal to its default is removed";
     EXPECT_TRUE(bag.entries().contains(QStringLiteral("drivelabel")));
 
     QFont font(QStringLiteral("Arial"));
@@ -45,8 +47,8 @@ TEST(PropertyBag, NamesDefaultsAndFonts) {
 
 TEST(StoredLayout, MainWindowLayoutHoldsItsNineButtons) {
     const StoredLayout layout = StoredLayout::load(QStringLiteral(":/layouts/frmMain.json"));
-    const char *buttons[] = {"cmdListSongs", "cmdGetLyrics", "cmdManualMode",
-                             "cmdsendtoipod", "cmdTools", "cmdSettings",
+    const char *buttons[] = {"cmdListSongs",           "cmdGetLyrics",     "cmdManualMode",
+                             "cmdsendtoipod",          "cmdTools",         "cmdSettings",
                              "cmdGetLyricsManualMode", "cmdCloseSettings", "cmdCloseTools"};
     for (const char *name : buttons) {
         const PropertyBag bag = layout.bag(QString::fromLatin1(name));

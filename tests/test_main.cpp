@@ -10,8 +10,8 @@
 int main(int argc, char **argv) {
     // Widgets run offscreen, with a private runtime folder and settings folder of their own.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const QString runtime = QDir::temp().filePath(QStringLiteral("quillsong-test-runtime-%1")
-                                                      .arg(QCoreApplication::applicationPid()));
+    const QString runtime = QDir::temp().filePath(
+        QStringLiteral("quillsong-test-runtime-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 0);

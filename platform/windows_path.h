@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A drive as the program names it ("d:") and where it lives on this machine.
+struct DriveEntry {
+    QChar letter;      // lower case
+    QString mountRoot; // a folder of this machine
+    QString device;    // the block device behind it, where there is one
+    QString fsType;    // the Linux file-system type
+    QString label;     // the volume label, where the volume has one
+};
+
+namespace windowsPath {
+
+// The drives of this machine: c: the root file system, then the mounted volumes.
+std::vector<DriveEntry> driveTable();
+// Tests give their own table; nullopt goes back to this machine's.
+void setDriveTable(std::optional<std::vector<DriveEntry>> table);
+std::optional<DriveEntry> findDrive(QChar letter);
+
+// Resolves a path written as the program builds it ("c:\Notes\Quillsong\A - B") to a path of
+// this machine. Backslashes separate; a component whose exact name is missing is matched
+// without regard to letter case; ".." stops at the drive's root. A path without a drive is
+// relative to the current folder. Nothing when it names a drive that is not in the table.
+std::optional<QString> resolve(const QString &path);
+
+} // namespace windowsPath
