@@ -4,7 +4,7 @@ namespace windowsPath {
 
 // This machine's drives. For now only c:, the root file system.
 std::vector<DriveEntry> systemDriveTable() {
-    return {DriveEntry{u'c', QStringLiteral("/"), {}, {}}};
+    return {DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}}};
 }
 
 } // namespace windowsPath
