@@ -9,6 +9,7 @@ int main(int argc, char *argv[]) {
     loadQuillsongResources();
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationName(QStringLiteral("Quillsong"));
+    QApplication::setQuitOnLastWindowClosed(false);
     // The main window is the start-up window; the program ends through its exit label.
     frmMain window;
     window.show();
