@@ -114,7 +114,7 @@ public:
 
     // Saving the note.
     void cmdsendtoipod_Click();
-    void SaveString(const QString &Filename, const QString &TextToSave);
+    bool SaveString(const QString &Filename, const QString &TextToSave);
 
     // Title bar.
     void Form_MouseMove();
