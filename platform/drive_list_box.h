@@ -20,7 +20,6 @@ public:
     // The entry shown for a drive.
     static QString entryText(QChar letter, const QString &label);
 
-protected:
     // The list is read again as it drops down, so a player mounted meanwhile can be picked.
     void showPopup() override;
 

@@ -161,6 +161,17 @@ TEST(DriveListBox, ShowsTheDrivesAndChoosesByLetter) {
         EXPECT_EQ(list.Drive(), u"d: [IPOD]");
     }
     EXPECT_EQ(changes.count(), 1);
+
+    // A volume mounted meanwhile shows when the list drops down; the chosen drive stays.
+    auto drives = windowsPath::driveTable();
+    drives.push_back({u'e', player.path(QStringLiteral("Notes")), {}, {}, {}});
+    windowsPath::setDriveTable(drives);
+    list.showPopup();
+    list.hidePopup();
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(2), u"e:");
+    EXPECT_EQ(list.Drive(), u"d: [IPOD]");
+    EXPECT_EQ(changes.count(), 1);
 }
 
 // ---- The file-system object ----
