@@ -4,6 +4,7 @@
 #include "main_window/note_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
+#include "platform/drive_list_box.h"
 #include "platform/mouse_label.h"
 #include "platform/picture_panel.h"
 #include "platform/program_end.h"
@@ -238,7 +239,7 @@ void frmMain::buildSettingsPanel() {
     for (QLabel *caption : {lblDrv, lblDrive, lblLyricsStore, lblDeviceLocation})
         caption->setFont(smallFont());
 
-    drv1 = new QComboBox(picSettings);
+    drv1 = new DriveListBox(picSettings);
     drv1->setObjectName(QStringLiteral("drv1"));
     drv1->setGeometry(twips::rect(1080, 120, 1815, 330));
     drv1->setFont(smallFont());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system_object.h"
 #include "platform/property_bag.h"
 #include "platform/stored_layout.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 
+class DriveListBox;
 class MacOsButton;
 class kwDrive;
 class MouseLabel;
@@ -52,7 +54,7 @@ public:
     // Settings panel.
     PicturePanel *picSettings;
     QLabel *lblDrv, *Image1, *lblDrive, *lblLyricsStore, *lblDeviceLocation;
-    QComboBox *drv1;
+    DriveListBox *drv1;
     QLineEdit *txtiPodDB, *txtNotes, *txtDevice, *txtDrvOutput, *txtStartup;
     QCheckBox *chkStartup;
     MacOsButton *cmdCloseSettings;
@@ -69,6 +71,7 @@ public:
     QComboBox *Genre;
     QLabel *lblRowSel, *lblColSel;
     kwDrive *kwDrive1;
+    FsoReference fso;
 
     const Ambient &ambient() const { return m_ambient; }
 
@@ -111,7 +114,7 @@ public:
 
     // Saving the note.
     void cmdsendtoipod_Click();
-    void SaveString(const QString &Filename, const QString &TextToSave);
+    bool SaveString(const QString &Filename, const QString &TextToSave);
 
     // Title bar.
     void Form_MouseMove();

@@ -1,0 +1,78 @@
+#include "platform/file_system_object.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+
+#include "platform/vb_error.h"
+#include "platform/windows_path.h"
+
+namespace {
+
+QByteArray localPath(const QString &path) {
+    const auto resolved = windowsPath::resolve(path);
+    if (!resolved)
+        throw VbError(ErrorNumber::PathNotFound);
+    return resolved->toLocal8Bit();
+}
+
+// The read-only attribute of this platform: no write permission for anyone. Checked by hand
+// because root may write and delete whatever the permissions say.
+bool isReadOnly(const struct stat &status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+bool FileSystemObject::FolderExists(const QString &FolderSpec) const {
+    const auto resolved = windowsPath::resolve(FolderSpec);
+    return resolved && QFileInfo(*resolved).isDir();
+}
+
+bool FileSystemObject::FileExists(const QString &FileSpec) const {
+    const auto resolved = windowsPath::resolve(FileSpec);
+    return resolved && QFileInfo(*resolved).isFile();
+}
+
+void FileSystemObject::CreateFolder(const QString &FolderSpec) {
+    if (::mkdir(localPath(FolderSpec).constData(), 0777) != 0)
+        throw VbError::fromErrno(errno);
+}
+
+void FileSystemObject::CreateTextFile(const QString &FileName) {
+    const QByteArray path = localPath(FileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && isReadOnly(status))
+        throw VbError(ErrorNumber::PermissionDenied);
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0)
+        throw VbError::fromErrno(errno);
+    ::close(file);
+}
+
+void FileSystemObject::DeleteFile(const QString &FileSpec) {
+    const QByteArray path = localPath(FileSpec);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
+        // As on Windows: a missing file in a folder that exists is "File not found".
+        if (errno == ENOENT && QFileInfo(QFileInfo(QString::fromLocal8Bit(path)).path()).isDir())
+            throw VbError(ErrorNumber::FileNotFound);
+        throw VbError::fromErrno(errno);
+    }
+    if (!S_ISREG(status.st_mode))
+        throw VbError(ErrorNumber::FileNotFound);
+    if (isReadOnly(status))
+        throw VbError(ErrorNumber::PermissionDenied);
+    if (::unlink(path.constData()) != 0)
+        throw VbError::fromErrno(errno);
+}
+
+FileSystemObject *FsoReference::operator->() {
+    if (!m_object)
+        m_object = std::make_unique<FileSystemObject>();
+    return m_object.get();
+}
