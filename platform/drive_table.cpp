@@ -106,7 +106,7 @@ std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
         if (mountPoint == u'/' || !isDrive(mount) || letter > u'z')
             continue;
         // A volume mounted in two places keeps the letter of its first.
-        const bool seen = !mount.source.isEmpty() && mount.source.startsWith(u'/') &&
+        const bool seen = mount.source.startsWith(u'/') &&
                           std::any_of(drives.begin(), drives.end(), [&](const DriveEntry &drive) {
                               return drive.device == mount.source;
                           });
