@@ -1,10 +1,128 @@
-#include "platform/windows_path.h"
+#include "platform/drive_table.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/volume_records.h"
+
+namespace {
+
+struct Mount {
+    QString root; // the part of the file system that is mounted; "/" for all of it
+    QString mountPoint;
+    QString fsType;
+    QString source;
+};
+
+// Folders whose mounts belong to the system, never to the user; removable media below /run
+// are the exception.
+constexpr const char *systemFolders[] = {"/proc", "/sys", "/dev",  "/run",
+                                         "/boot", "/efi", "/snap", "/var/lib/snapd"};
+constexpr const char *mediaFolders[] = {"/media", "/run/media"};
+
+bool isBelow(const QString &path, const QString &folder) {
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+bool isBelowAny(const QString &path, const auto &folders) {
+    return std::any_of(std::begin(folders), std::end(folders), [&](const char *folder) {
+        return isBelow(path, QString::fromLatin1(folder));
+    });
+}
+
+// mountinfo writes space, tab, newline and backslash as octal escapes ("\040").
+QString unescape(const QString &field) {
+    QByteArray bytes;
+    const QByteArray raw = field.toUtf8();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        bool ok = false;
+        if (raw[i] == '\\' && i + 3 < raw.size()) {
+            const int value = raw.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                bytes.append(static_cast<char>(value));
+                i += 3;
+                continue;
+            }
+        }
+        bytes.append(raw[i]);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
+std::optional<Mount> parseLine(const QString &line) {
+    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype separator = fields.indexOf(QStringLiteral("-"), 6);
+    if (fields.size() < 6 || separator < 0 || separator + 2 >= fields.size())
+        return std::nullopt;
+    return Mount{unescape(fields[3]), unescape(fields[4]), unescape(fields[separator + 1]),
+                 unescape(fields[separator + 2])};
+}
+
+bool isDrive(const Mount &mount) {
+    if (isBelowAny(mount.mountPoint, mediaFolders))
+        return true;
+    // A bind of part of a file system is a folder of a volume, not a volume.
+    return mount.root == u'/' && mount.source.startsWith(QStringLiteral("/dev/")) &&
+           !isBelowAny(mount.mountPoint, systemFolders);
+}
+
+DriveEntry entryFor(QChar letter, const Mount &mount) {
+    const bool hasDevice = mount.source.startsWith(u'/');
+    return DriveEntry{
+        letter, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
+}
+
+QString readMountInfo() {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
 
 namespace windowsPath {
 
-// This machine's drives. For now only c:, the root file system.
-std::vector<DriveEntry> systemDriveTable() {
-    return {DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}}};
+std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
+    // A later mount on the same folder hides the earlier one.
+    std::map<QString, Mount> byMountPoint;
+    for (const QString &line : mountInfo.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const auto mount = parseLine(line))
+            byMountPoint[mount->mountPoint] = *mount;
+    }
+
+    std::vector<DriveEntry> drives;
+    const auto root = byMountPoint.find(QStringLiteral("/"));
+    drives.push_back(root != byMountPoint.end()
+                         ? entryFor(u'c', root->second)
+                         : DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}});
+
+    char16_t letter = u'd';
+    for (const auto &[mountPoint, mount] : byMountPoint) { // the map keeps mount-path order
+        if (mountPoint == u'/' || !isDrive(mount) || letter > u'z')
+            continue;
+        // A volume mounted in two places keeps the letter of its first.
+        const bool seen = mount.source.startsWith(u'/') &&
+                          std::any_of(drives.begin(), drives.end(), [&](const DriveEntry &drive) {
+                              return drive.device == mount.source;
+                          });
+        if (!seen)
+            drives.push_back(entryFor(QChar(letter++), mount));
+    }
+    return drives;
+}
+
+std::vector<DriveEntry> systemDriveTable(bool withLabels) {
+    std::vector<DriveEntry> drives = drivesFromMountInfo(readMountInfo());
+    if (withLabels) {
+        for (DriveEntry &drive : drives)
+            drive.label = volumeRecords::read(drive.device).label;
+    }
+    return drives;
 }
 
 } // namespace windowsPath

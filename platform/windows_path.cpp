@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/drive_table.h"
+#include "platform/volume_records.h"
+
 namespace {
 
 std::optional<std::vector<DriveEntry>> &givenTable() {
@@ -24,11 +27,20 @@ QString matchComponent(const QString &folder, const QString &name) {
     return name;
 }
 
+// The folder of a drive, found without reading any volume's label.
+std::optional<QString> mountRootOf(QChar letter) {
+    const QChar wanted = letter.toLower();
+    const auto drives = givenTable() ? *givenTable() : windowsPath::systemDriveTable(false);
+    for (const DriveEntry &drive : drives) {
+        if (drive.letter == wanted)
+            return drive.mountRoot;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace windowsPath {
-
-std::vector<DriveEntry> systemDriveTable();
 
 std::vector<DriveEntry> driveTable() {
     if (givenTable())
@@ -42,9 +54,19 @@ void setDriveTable(std::optional<std::vector<DriveEntry>> table) {
 
 std::optional<DriveEntry> findDrive(QChar letter) {
     const QChar wanted = letter.toLower();
-    for (const DriveEntry &drive : driveTable()) {
-        if (drive.letter == wanted)
+    if (givenTable()) {
+        for (const DriveEntry &drive : *givenTable()) {
+            if (drive.letter == wanted)
+                return drive;
+        }
+        return std::nullopt;
+    }
+    // Only the drive asked for has its volume read for the label.
+    for (DriveEntry &drive : systemDriveTable(false)) {
+        if (drive.letter == wanted) {
+            drive.label = volumeRecords::read(drive.device).label;
             return drive;
+        }
     }
     return std::nullopt;
 }
@@ -53,10 +75,10 @@ std::optional<QString> resolve(const QString &path) {
     QString root;
     QString rest = path;
     if (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) {
-        const auto drive = findDrive(path[0]);
+        const auto drive = mountRootOf(path[0]);
         if (!drive)
             return std::nullopt;
-        root = drive->mountRoot;
+        root = *drive;
         rest = path.mid(2);
     } else {
         root = QDir::currentPath();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/windows_path.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace windowsPath {
+
+// The drives that a mount table in /proc/self/mountinfo form gives, without their labels:
+// c: the root file system, then each volume backed by a block device or mounted under /media
+// or /run/media, in the order of its mount path, from d: on.
+std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo);
+
+// This machine's drives; labels are read from the volumes only when asked for, since finding
+// a drive's folder happens for every path and needs none.
+std::vector<DriveEntry> systemDriveTable(bool withLabels = true);
+
+} // namespace windowsPath

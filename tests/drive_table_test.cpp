@@ -1,0 +1,126 @@
+#include "platform/drive_table.h"
+#include "platform/volume_records.h"
+#include "platform/windows_path.h"
+#include "support/drive_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A machine with the usual system mounts, a USB stick and a player, a loop device, RAM disks,
+// a bind of part of the root volume and a volume mounted twice.
+const char *const mountInfo = R"(1 0 0:1 / / rw - rootfs rootfs rw
+21 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw,errors=remount-ro
+22 21 0:21 / /proc rw,nosuid,nodev,noexec shared:12 - proc proc rw
+23 21 0:22 / /sys rw,nosuid shared:2 - sysfs sysfs rw
+24 21 0:5 / /dev rw,nosuid shared:3 - devtmpfs udev rw,mode=755
+25 21 0:25 / /run rw,nosuid shared:4 - tmpfs tmpfs rw,mode=755
+26 21 0:26 / /tmp rw shared:5 - tmpfs tmpfs rw
+27 21 8:1 / /boot/efi rw shared:6 - vfat /dev/sda1 rw
+28 25 0:48 / /run/user/1000 rw shared:7 - tmpfs tmpfs rw,mode=700
+30 25 8:17 / /run/media/ann/IPOD rw,nosuid,nodev shared:8 - vfat /dev/sdb1 rw
+31 21 8:33 / /media/ann/My\040Stick rw,nosuid shared:9 - exfat /dev/sdc1 rw
+32 21 7:0 / /mnt/image rw shared:10 - ext4 /dev/loop0 rw
+33 21 8:2 /var/lib/hosts /etc/hosts rw - ext4 /dev/sda2 rw
+34 21 0:50 / /mnt/ram rw - tmpfs tmpfs rw
+35 21 8:33 / /srv/stick rw - exfat /dev/sdc1 rw
+36 21 0:51 / /media/ann/player rw,nosuid - fuse.fusefat fusefat rw,user_id=0
+37 21 7:1 / /snap/core/1234 ro - squashfs /dev/loop1 ro
+garbage line
+)";
+
+DriveEntry drive(char16_t letter, const char *root, const char *device, const char *fsType) {
+    return DriveEntry{QChar(letter),
+                      QString::fromUtf8(root),
+                      QString::fromUtf8(device),
+                      QString::fromUtf8(fsType),
+                      {}};
+}
+
+void expectSameDrives(const std::vector<DriveEntry> &actual,
+                      const std::vector<DriveEntry> &expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].mountRoot.toStdString());
+        EXPECT_EQ(actual[i].letter, expected[i].letter);
+        EXPECT_EQ(actual[i].mountRoot, expected[i].mountRoot);
+        EXPECT_EQ(actual[i].device, expected[i].device);
+        EXPECT_EQ(actual[i].fsType, expected[i].fsType);
+    }
+}
+
+void touch(const QString &path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST(DriveTable, VolumesTakeLettersInMountPathOrderAndSystemMountsNone) {
+    expectSameDrives(windowsPath::drivesFromMountInfo(QString::fromUtf8(mountInfo)),
+                     {
+                         drive(u'c', "/", "/dev/sda2", "ext4"),
+                         drive(u'd', "/media/ann/My Stick", "/dev/sdc1", "exfat"),
+                         drive(u'e', "/media/ann/player", "", "fuse.fusefat"),
+                         drive(u'f', "/mnt/image", "/dev/loop0", "ext4"),
+                         drive(u'g', "/run/media/ann/IPOD", "/dev/sdb1", "vfat"),
+                     });
+}
+
+TEST(DriveTable, RootIsAlwaysDriveCAndLettersStopAtZ) {
+    QString lines = QStringLiteral("21 1 0:30 / / rw - overlay overlay rw\n");
+    for (int i = 0; i < 30; ++i)
+        lines += QStringLiteral("%1 21 8:%1 / /media/v%2 rw - vfat /dev/sd%1 rw\n")
+                     .arg(100 + i)
+                     .arg(i, 2, 10, QLatin1Char('0'));
+    const auto drives = windowsPath::drivesFromMountInfo(lines);
+    ASSERT_EQ(drives.size(), 24u); // c: and d: to z:
+    EXPECT_EQ(drives[0].mountRoot, QStringLiteral("/"));
+    EXPECT_EQ(drives[0].device, QString()) << "an overlay has no device";
+    EXPECT_EQ(drives[1].mountRoot, QStringLiteral("/media/v00"));
+    EXPECT_EQ(drives.back().letter, u'z');
+    EXPECT_EQ(drives.back().mountRoot, QStringLiteral("/media/v22"));
+
+    const auto none = windowsPath::drivesFromMountInfo({});
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].mountRoot, QStringLiteral("/"));
+}
+
+TEST(DriveTable, UdevNamesAreDecoded) {
+    EXPECT_EQ(volumeRecords::decodeUdevName(QStringLiteral("My\\x20Disk")), u"My Disk");
+    EXPECT_EQ(volumeRecords::decodeUdevName(QStringLiteral("a\\x2fb\\xc3\\xa4")), u"a/bä");
+    EXPECT_EQ(volumeRecords::decodeUdevName(QStringLiteral("IPOD\\x2")), u"IPOD\\x2");
+}
+
+TEST(WindowsPath, ResolvesBelowTheDriveWhateverTheLetterCase) {
+    QTemporaryDir c;
+    QTemporaryDir d;
+    ASSERT_TRUE(QDir(d.path()).mkpath(QStringLiteral("Notes/Quillsong")));
+    touch(d.filePath(QStringLiteral("Notes/Quillsong/A - B")));
+    GivenDrives drives({DriveEntry{u'c', c.path(), {}, {}, {}},
+                        DriveEntry{u'd', d.path(), {}, {}, QStringLiteral("IPOD")}});
+
+    struct Case {
+        const char *path;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"d:\\Notes\\Quillsong\\A - B", d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
+        {"D:\\NOTES\\quillsong\\a - b", d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
+        {"d:\\Notes\\Missing\\x", d.filePath(QStringLiteral("Notes/Missing/x"))},
+        {"d:\\..\\..\\notes\\", d.filePath(QStringLiteral("Notes/"))},
+        {"d:\\Notes\\..\\..\\..\\x", d.filePath(QStringLiteral("x"))},
+        {"c:\\", c.path() + u'/'},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.path);
+        EXPECT_EQ(windowsPath::resolve(QString::fromUtf8(test.path)), test.expected);
+    }
+    EXPECT_EQ(windowsPath::resolve(QStringLiteral("e:\\Notes")), std::nullopt);
+    EXPECT_EQ(windowsPath::findDrive(u'D')->label, QStringLiteral("IPOD"));
+    EXPECT_FALSE(windowsPath::findDrive(u'e'));
+}

@@ -1,0 +1,296 @@
+#include "drive_info/kw_drive.h"
+#include "platform/drive_table.h"
+#include "platform/volume_query.h"
+#include "support/drive_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/statvfs.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Space {
+    quint64 available = 0, total = 0, free = 0;
+    bool operator==(const Space &) const = default;
+};
+
+Space statvfsOf(const QString &path) {
+    struct statvfs figures {};
+    EXPECT_EQ(statvfs(QFile::encodeName(path).constData(), &figures), 0);
+    return {quint64(figures.f_bavail) * figures.f_frsize,
+            quint64(figures.f_blocks) * figures.f_frsize,
+            quint64(figures.f_bfree) * figures.f_frsize};
+}
+
+std::optional<Space> spaceOf(const QByteArray &directory) {
+    Space space;
+    if (!SystemVolumeQuery().diskFreeSpace(directory, space.available, space.total, space.free))
+        return std::nullopt;
+    return space;
+}
+
+// Other tests write to the same file system meanwhile: compare only when its figures stood
+// still around the query.
+void expectSpaceOf(const QByteArray &directory, const QString &path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const Space before = statvfsOf(path);
+        const auto space = spaceOf(directory);
+        if (before == statvfsOf(path)) {
+            EXPECT_EQ(space, before) << directory.constData();
+            return;
+        }
+    }
+    ADD_FAILURE() << path.toStdString() << " never stood still";
+}
+
+QString tool(const char *name) {
+    const QString onPath = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(
+                                  QString::fromLatin1(name),
+                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                            : onPath;
+}
+
+// Runs a tool to make a test volume; empty on success, else why not.
+QString run(const char *name, const QStringList &arguments) {
+    const QString program = tool(name);
+    if (program.isEmpty())
+        return QStringLiteral("%1 is not installed").arg(QLatin1String(name));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    return {};
+}
+
+QString makeFatImage(const QString &path) {
+    return run("mkfs.vfat", {QStringLiteral("-C"), QStringLiteral("-F"), QStringLiteral("32"),
+                             QStringLiteral("-n"), QStringLiteral("PLAYER"), QStringLiteral("-i"),
+                             QStringLiteral("1A2B3C4D"), path, QStringLiteral("40000")});
+}
+
+QString makeExt4Image(const QString &path) {
+    QFile image(path);
+    if (!image.open(QIODevice::WriteOnly) || !image.resize(8 << 20))
+        return QStringLiteral("cannot make %1").arg(path);
+    image.close();
+    return run("mkfs.ext4", {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-L"),
+                             QStringLiteral("QSPLAYER"), QStringLiteral("-U"),
+                             QStringLiteral("12345678-9abc-def0-1234-56789abcdef0"), path});
+}
+
+} // namespace
+
+TEST(VolumeFacts, TypeByFileSystemDeviceAndPlace) {
+    const struct {
+        const char *root, *device, *fsType;
+        bool removableDevice;
+        unsigned type;
+    } cases[] = {
+        {"/", "/dev/sda2", "ext4", false, VolumeQuery::Fixed},
+        {"/mnt/stick", "/dev/sdb1", "vfat", true, VolumeQuery::Removable},
+        {"/media/ann/IPOD", "/dev/sdb1", "vfat", false, VolumeQuery::Removable},
+        {"/run/media/ann/IPOD", "", "fuse.fusefat", false, VolumeQuery::Removable},
+        {"/mediathek", "/dev/sdc1", "ext4", false, VolumeQuery::Fixed},
+        {"/mnt/share", "", "nfs4", false, VolumeQuery::Remote},
+        {"/mnt/smb", "", "cifs", false, VolumeQuery::Remote},
+        {"/media/cdrom", "/dev/sr0", "iso9660", true, VolumeQuery::CdRom},
+        {"/mnt/dvd", "/dev/sr0", "udf", false, VolumeQuery::CdRom},
+        {"/media/ram", "", "tmpfs", false, VolumeQuery::RamDisk},
+        {"/", "", "ramfs", false, VolumeQuery::RamDisk},
+        {"/x", "", "", false, VolumeQuery::Unknown},
+    };
+    for (const auto &test : cases) {
+        const DriveEntry drive{u'd',
+                               QString::fromUtf8(test.root),
+                               QString::fromUtf8(test.device),
+                               QString::fromUtf8(test.fsType),
+                               {}};
+        EXPECT_EQ(volumeFacts::typeOf(drive, test.removableDevice), test.type)
+            << test.root << " " << test.fsType;
+    }
+}
+
+TEST(VolumeFacts, SerialAndFileSystemNameAsWindowsGivesThem) {
+    const struct {
+        const char *uuid, *type;
+        quint32 serial;
+    } serials[] = {
+        {"1A2B-3C4D", "vfat", 0x1A2B3C4D},
+        {"00FF-0001", "exfat", 0x00FF0001},
+        {"0123456789ABCDEF", "ntfs", 0x89ABCDEF},
+        {"12345678-9abc-def0-1234-56789abcdef0", "ext4", 0x12345678},
+        {"2004-08-18-12-00-00-00", "iso9660", 0x20040818},
+        {"", "ext4", 0},
+    };
+    for (const auto &test : serials)
+        EXPECT_EQ(volumeFacts::serialFromUuid(QString::fromLatin1(test.uuid),
+                                              QString::fromLatin1(test.type)),
+                  test.serial)
+            << test.uuid;
+
+    const struct {
+        const char *type, *version, *name;
+    } names[] = {
+        {"vfat", "FAT32", "FAT32"}, {"vfat", "FAT16", "FAT"}, {"vfat", "", "FAT"},
+        {"exfat", "", "exFAT"},     {"ntfs", "", "NTFS"},     {"iso9660", "Joliet", "CDFS"},
+        {"udf", "", "UDF"},         {"ext4", "1.0", "ext4"},  {"", "", ""},
+    };
+    for (const auto &test : names)
+        EXPECT_EQ(volumeFacts::fileSystemName(QString::fromLatin1(test.type),
+                                              QString::fromLatin1(test.version)),
+                  QString::fromLatin1(test.name));
+}
+
+TEST(SystemVolumeQuery, RootsOfDrivesAndRelativeFolders) {
+    QTemporaryDir c;
+    QTemporaryDir work;
+    GivenDrives drives({DriveEntry{u'c', c.path(), {}, QStringLiteral("ext4"), {}},
+                        DriveEntry{u'd', c.filePath(QStringLiteral("gone")), {}, {}, {}}});
+    SystemVolumeQuery query;
+
+    EXPECT_EQ(query.driveType("c:/"), VolumeQuery::Fixed);
+    EXPECT_EQ(query.driveType("C:\\"), VolumeQuery::Fixed);
+    EXPECT_EQ(query.driveType("C/"), VolumeQuery::NoRootDir);
+    EXPECT_EQ(query.driveType("e:/"), VolumeQuery::NoRootDir);
+    EXPECT_EQ(query.driveType("d:/"), VolumeQuery::NoRootDir) << "its folder is gone";
+    EXPECT_EQ(query.driveType("c:\\/"), VolumeQuery::NoRootDir);
+
+    expectSpaceOf("c:\\", c.path());
+    EXPECT_EQ(spaceOf("e:\\"), std::nullopt);
+    EXPECT_EQ(spaceOf("d:\\"), std::nullopt);
+
+    // "C\" is the folder C of the current folder, when there is one.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    EXPECT_EQ(spaceOf("C\\"), std::nullopt);
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("C")));
+    expectSpaceOf("C\\", work.path());
+    QByteArray label(255, '\0');
+    QByteArray fileSystem(255, '\0');
+    quint32 serial = 0, length = 0, flags = 0;
+    EXPECT_FALSE(query.volumeInformation("C\\", label, serial, length, flags, fileSystem));
+    EXPECT_FALSE(query.setVolumeLabel("C\\", "X"));
+    QDir::setCurrent(before);
+
+    // A volume with no device behind it: the table's label, no serial, the Linux name.
+    EXPECT_TRUE(query.volumeInformation("c:\\", label, serial, length, flags, fileSystem));
+    EXPECT_EQ(label.left(1), QByteArray(1, '\0'));
+    EXPECT_EQ(serial, 0u);
+    EXPECT_EQ(fileSystem.left(5), QByteArray("ext4\0", 5));
+    EXPECT_FALSE(query.setVolumeLabel("c:\\", "X"));
+}
+
+// The real label, serial and label change, read by libblkid from the volume's image file.
+TEST(SystemVolumeQuery, FatAndExt4ImagesGiveTheirRecordsAndTakeANewLabel) {
+    QTemporaryDir dir;
+    const QString fat = dir.filePath(QStringLiteral("fat.img"));
+    const QString ext4 = dir.filePath(QStringLiteral("ext4.img"));
+    for (const QString &why : {makeFatImage(fat), makeExt4Image(ext4)}) {
+        if (!why.isEmpty())
+            GTEST_SKIP() << "cannot make a test volume here: " << why.toStdString();
+    }
+    GivenDrives drives({DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}},
+                        DriveEntry{u'd', dir.path(), fat, QStringLiteral("vfat"), {}},
+                        DriveEntry{u'e', dir.path(), ext4, QStringLiteral("ext4"), {}}});
+    kwDrive drive(nullptr);
+
+    const struct {
+        const char *drive, *label, *serial, *fileSystem;
+    } volumes[] = {{"d:", "PLAYER", "1A2B-3C4D", "FAT32"}, {"E:", "QSPLAYER", "1234-5678", "ext4"}};
+    for (const auto &volume : volumes) {
+        SCOPED_TRACE(volume.drive);
+        drive.GetInfo(QString::fromLatin1(volume.drive));
+        EXPECT_EQ(drive.DriveType(), VolumeQuery::Fixed);
+        EXPECT_EQ(drive.DriveSpaceTotal(), double(statvfsOf(dir.path()).total));
+        EXPECT_EQ(drive.DriveLabel(), QString::fromLatin1(volume.label));
+        EXPECT_EQ(drive.DriveSerial(), QString::fromLatin1(volume.serial));
+        EXPECT_EQ(drive.DriveFileSystem(), QString::fromLatin1(volume.fileSystem));
+
+        // A label that looks like an option is still a label.
+        EXPECT_TRUE(drive.SetDriveLabel(QStringLiteral("-r")));
+        EXPECT_EQ(drive.DriveLabel(), QString::fromLatin1(volume.label));
+        drive.GetInfo(QString::fromLatin1(volume.drive));
+        EXPECT_EQ(drive.DriveLabel(), QStringLiteral("-r"));
+        EXPECT_EQ(drive.DriveSerial(), QString::fromLatin1(volume.serial));
+        EXPECT_EQ(windowsPath::findDrive(volume.drive[0])->label, QString())
+            << "a given table keeps its own labels";
+    }
+    drive.GetInfo(QStringLiteral("d:"));
+    EXPECT_FALSE(drive.SetDriveLabel(QStringLiteral("MUCH TOO LONG"))) << "FAT holds 11";
+    EXPECT_TRUE(drive.SetDriveLabel(QString()));
+    drive.GetInfo(QStringLiteral("d:"));
+    EXPECT_EQ(drive.DriveLabel(), QString());
+}
+
+// The whole road on this machine's own tables: an ext4 image loop-mounted in a private mount
+// namespace becomes a drive with its device, label and serial, and its space is what df shows.
+TEST(SystemVolumeQuery, LoopMountedVolumeIsADrive) {
+    const QString mounted = qEnvironmentVariable("QUILLSONG_TEST_LOOP_MOUNT");
+    if (mounted.isEmpty()) {
+        QTemporaryDir dir;
+        const QString image = dir.filePath(QStringLiteral("ext4.img"));
+        const QString mountPoint = dir.filePath(QStringLiteral("player"));
+        if (const QString why = makeExt4Image(image); !why.isEmpty())
+            GTEST_SKIP() << "cannot make a test volume here: " << why.toStdString();
+        QDir().mkpath(mountPoint);
+        // Runs this test again inside the namespace, with the volume mounted.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount -o loop \"$1\" \"$2\" || exit 77; "
+                                    "QUILLSONG_TEST_LOOP_MOUNT=\"$2\" exec \"$3\" "
+                                    "--gtest_filter=SystemVolumeQuery.LoopMountedVolumeIsADrive"),
+                     QStringLiteral("sh"), image, mountPoint,
+                     QCoreApplication::applicationFilePath()});
+        ASSERT_TRUE(child.waitForFinished(100'000));
+        const QByteArray output = child.readAll();
+        if (child.exitCode() == 77 || child.error() == QProcess::FailedToStart)
+            GTEST_SKIP() << "no private loop mount here: " << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        return;
+    }
+
+    std::optional<DriveEntry> player;
+    for (const DriveEntry &drive : windowsPath::systemDriveTable()) {
+        if (drive.mountRoot == mounted)
+            player = drive;
+    }
+    ASSERT_TRUE(player) << "no drive for " << mounted.toStdString();
+    EXPECT_TRUE(player->device.startsWith(QStringLiteral("/dev/loop")));
+    EXPECT_EQ(player->fsType, QStringLiteral("ext4"));
+    EXPECT_EQ(player->label, QStringLiteral("QSPLAYER"));
+
+    QProcess df;
+    df.start(QStringLiteral("df"),
+             {QStringLiteral("-B1"), QStringLiteral("--output=size,used,avail"), mounted});
+    ASSERT_TRUE(df.waitForFinished());
+    const QStringList figures = QString::fromLatin1(df.readAllStandardOutput())
+                                    .split(u'\n')
+                                    .value(1)
+                                    .simplified()
+                                    .split(u' ');
+    ASSERT_EQ(figures.size(), 3);
+
+    kwDrive drive(nullptr);
+    const QString letter = QString(player->letter) + u':';
+    drive.GetInfo(letter);
+    EXPECT_EQ(drive.DriveType(), VolumeQuery::Fixed);
+    EXPECT_EQ(drive.DriveSpaceTotal(), figures[0].toDouble());
+    EXPECT_EQ(drive.DriveSpaceFree(), figures[0].toDouble() - figures[1].toDouble());
+    EXPECT_EQ(drive.DriveSpaceAvailable(), figures[2].toDouble());
+    EXPECT_EQ(drive.DriveLabel(), QStringLiteral("QSPLAYER"));
+    EXPECT_EQ(drive.DriveSerial(), QStringLiteral("1234-5678"));
+    EXPECT_EQ(drive.DriveFileSystem(), QStringLiteral("ext4"));
+    EXPECT_TRUE(drive.SetDriveLabel(QStringLiteral("Renamed")));
+    drive.GetInfo(letter);
+    EXPECT_EQ(drive.DriveLabel(), QStringLiteral("Renamed"));
+    EXPECT_EQ(windowsPath::findDrive(player->letter)->label, QStringLiteral("Renamed"));
+}
