@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 frmAbout *openWindow = nullptr;
@@ -63,6 +65,12 @@ frmAbout::frmAbout() {
     lblLink =
         label<MouseLabel>(this, "lblLink", websiteAddress, twips::rect(1680, 2160, 2295, 255));
     lblLink->setFont(arial(9, true));
+    // The address is one line, longer than the link's design width: the box grows to the
+    // right as far as the text column, instead of wrapping the address out of sight.
+    lblLink->setWordWrap(false);
+    lblLink->resize(
+        std::clamp(lblLink->sizeHint().width(), lblLink->width(), twips::toPixels(3615)),
+        lblLink->height());
     QPalette blue = lblLink->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblLink->setPalette(blue);

@@ -65,6 +65,8 @@ TEST_F(AboutHelpTest, AboutLabelOpensOneCentredModelessAboutWindow) {
 
     const MouseLabel *link = about->lblLink;
     EXPECT_EQ(link->text(), "https://www.orvanta.com/quillsong/");
+    EXPECT_GE(link->width(), link->sizeHint().width()) << "the whole address shows";
+    EXPECT_LE(link->geometry().right(), about->width() - 3) << "inside the frame";
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::BitmapCursor);

@@ -919,17 +919,17 @@ def make_cursor():
 # ---------------------------------------------------------------------------
 
 HELP_W, HELP_H = 774, 357
-HELP_WINDOW_AT = (100, 52)
+HELP_WINDOW_AT = (100, 66)
 MARKER_RED = (204, 24, 24)
 RENDER_TOOL = os.path.join(ROOT, "build", "tools", "render_main_window")
 
-# Step number, the marker's centre on the sheet, and the points its lines lead
-# to, in the main window's own pixels (twips / 15).
+# Step number, the marker's centre and the points its lines lead to, all in the
+# main window's own pixels (twips / 15); the markers stand outside the window.
 HELP_MARKERS = (
-    (1, (427, 24), [(327, 20)]),          # the settings panel (picSettings' top edge)
-    (2, (46, 86), [(16, 36)]),            # "List Songs"
-    (3, (46, 135), [(16, 69), (16, 101)]),  # "Get Lyrics" and the mode button
-    (4, (46, 183), [(16, 133)]),          # "Copy to iPod"
+    (1, (327, -32), [(327, 20)]),            # the settings panel (its top edge)
+    (2, (-54, 34), [(16, 36)]),              # "List Songs"
+    (3, (-54, 83), [(16, 69), (16, 101)]),   # "Get Lyrics" and the mode button
+    (4, (-54, 131), [(16, 133)]),            # "Copy to iPod"
 )
 
 
@@ -962,6 +962,7 @@ def make_help_steps():
     bold = font_path("LiberationSans-Bold.ttf", "DejaVuSans-Bold.ttf")
     r = 14
     for number, (mx, my), targets in HELP_MARKERS:
+        mx, my = mx + wx, my + wy
         for tx, ty in targets:
             end = (tx + wx, ty + wy)
             cv.paint(MARKER_RED, cv.line([(mx, my), end], 2.0))
