@@ -128,6 +128,9 @@ public:
     void lblShort_Click();
     void lblAbout_Click();
     void MoveForm();
+    // The window's height in twips, which the roll-up switches.
+    int heightTwips() const { return m_heightTwips; }
+    void setHeightTwips(int heightTwips);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -146,4 +149,5 @@ private:
 
     Ambient m_ambient;
     StoredLayout m_layout;
+    int m_heightTwips = 3870;
 };

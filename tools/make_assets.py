@@ -912,6 +912,70 @@ def make_cursor():
     png.save(os.path.join(OUT_DIR, "hand.png"), format="PNG", optimize=False)
 
 
+# ---------------------------------------------------------------------------
+# Help picture: the program's own main window, rendered offscreen with its
+# settings panel open by build/tools/render_main_window, on a white sheet with
+# four numbered red markers whose lines lead to the controls of each step.
+# ---------------------------------------------------------------------------
+
+HELP_W, HELP_H = 774, 357
+HELP_WINDOW_AT = (100, 66)
+MARKER_RED = (204, 24, 24)
+RENDER_TOOL = os.path.join(ROOT, "build", "tools", "render_main_window")
+
+# Step number, the marker's centre and the points its lines lead to, all in the
+# main window's own pixels (twips / 15); the markers stand outside the window.
+HELP_MARKERS = (
+    (1, (327, -32), [(327, 20)]),            # the settings panel (its top edge)
+    (2, (-54, 34), [(16, 36)]),              # "List Songs"
+    (3, (-54, 83), [(16, 69), (16, 101)]),   # "Get Lyrics" and the mode button
+    (4, (-54, 131), [(16, 133)]),            # "Copy to iPod"
+)
+
+
+def octagon(cx, cy, r):
+    return [(cx + r * math.cos(math.radians(22.5 + 45 * i)),
+             cy + r * math.sin(math.radians(22.5 + 45 * i))) for i in range(8)]
+
+
+def render_main_window():
+    tool = os.environ.get("QUILLSONG_RENDER_TOOL", RENDER_TOOL)
+    if not os.path.exists(tool):
+        return None
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "main_window.png")
+        subprocess.run([tool, png], check=True)
+        return Image.open(png).convert("RGB")
+
+
+def make_help_steps():
+    shot = render_main_window()
+    if shot is None:
+        print("help_steps.bmp kept: build the project first (build/tools/render_main_window)")
+        return
+    sheet = Image.new("RGB", (HELP_W, HELP_H), WHITE)
+    sheet.paste(shot, HELP_WINDOW_AT)
+    wx, wy = HELP_WINDOW_AT
+    cv = Canvas(HELP_W, HELP_H)
+    bold = font_path("LiberationSans-Bold.ttf", "DejaVuSans-Bold.ttf")
+    r = 14
+    for number, (mx, my), targets in HELP_MARKERS:
+        mx, my = mx + wx, my + wy
+        for tx, ty in targets:
+            end = (tx + wx, ty + wy)
+            cv.paint(MARKER_RED, cv.line([(mx, my), end], 2.0))
+            cv.paint(MARKER_RED, cv.ellipse((end[0] - 3, end[1] - 3, end[0] + 3, end[1] + 3)))
+        marker = cv.polygon(octagon(mx, my, r))
+        cv.shadow(marker, 1, 1.5, 1.5, opacity=0.4)
+        cv.paint(WHITE, marker)
+        cv.paint(MARKER_RED, cv.inset(marker, 1.6))
+        cv.paint(WHITE, cv.text((mx, my + 6.5), str(number), bold, 18, anchor="ms"))
+    sheet = Image.alpha_composite(sheet.convert("RGBA"), cv.rgba_image())
+    save_bmp(sheet, "help_steps.bmp")
+
+
 README = """\
 Generated artwork: every file here is drawn by tools/make_assets.py (Pillow, system fonts).
 Regenerate from the repository root with: /usr/bin/python3 tools/make_assets.py
@@ -936,6 +1000,7 @@ def main():
     make_drive_control()
     make_icon()
     make_cursor()
+    make_help_steps()
     with open(os.path.join(OUT_DIR, "README"), "w") as f:
         f.write(README)
 

@@ -1,0 +1,75 @@
+#include "main_window/help_window.h"
+
+#include "main_window/info_window.h"
+#include "picture_button/mac_os_button.h"
+#include "platform/frame_shape.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+frmHelp *openWindow = nullptr;
+
+const QString stepsText = QStringLiteral(
+    "Step 1: Adjust the settings and tell Quillsong where your iPod is. Step 2: Click \"List "
+    "Songs\" wait until the iPod Database is Finished. Step 3: Highlight the song in the list and "
+    "click \"Get Lyrics\" or Auto. Step 4: By Clicking \"Copy to iPod\" you have sent lyrics to "
+    "the iPod");
+
+} // namespace
+
+frmHelp::frmHelp() {
+    setObjectName(QStringLiteral("frmHelp"));
+    infoWindow::setUp(this, 11655, 6375);
+    const Ambient ambient{HostMode::Run, QApplication::font()};
+    const StoredLayout layout = StoredLayout::load(QStringLiteral(":/layouts/frmHelp.json"));
+
+    // Built back to front, so each lies in front of the ones before it.
+    imgSteps = new QLabel(this);
+    imgSteps->setObjectName(QStringLiteral("imgSteps"));
+    imgSteps->setPixmap(QPixmap(QStringLiteral(":/images/help_steps.bmp")));
+    imgSteps->setGeometry(twips::rect(0, 0, 11610, 5355));
+
+    lblSteps = new QLabel(this);
+    lblSteps->setObjectName(QStringLiteral("lblSteps"));
+    lblSteps->setTextFormat(Qt::PlainText);
+    lblSteps->setText(stepsText);
+    lblSteps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblSteps->setWordWrap(true);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(9);
+    arial.setBold(true);
+    lblSteps->setFont(arial);
+    lblSteps->setGeometry(twips::rect(120, 5400, 5775, 975));
+
+    Shape1 = infoWindow::frame(this);
+    cmdClose = infoWindow::button(this, ambient, layout, QStringLiteral("cmdClose"), 10320, 5880);
+    connect(cmdClose, &MacOsButton::Click, this, &frmHelp::cmdClose_Click);
+}
+
+frmHelp::~frmHelp() {
+    if (openWindow == this)
+        openWindow = nullptr;
+}
+
+frmHelp *frmHelp::open() {
+    if (!openWindow)
+        openWindow = new frmHelp();
+    infoWindow::showActive(openWindow);
+    return openWindow;
+}
+
+frmHelp *frmHelp::instance() {
+    return openWindow;
+}
+
+void frmHelp::cmdClose_Click() {
+    // The Click comes from inside the button, so the window goes once the event has ended;
+    // an opening before then already makes a new one.
+    hide();
+    if (openWindow == this)
+        openWindow = nullptr;
+    deleteLater();
+}
