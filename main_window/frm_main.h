@@ -11,6 +11,7 @@ class MacOsButton;
 class kwDrive;
 class MouseLabel;
 class NoteBox;
+class PageRequest;
 class PicturePanel;
 class SongGrid;
 class QCheckBox;
@@ -65,10 +66,11 @@ public:
     // Hidden working controls.
     QTimer *tmrSettings, *tmrclose, *tmrTools, *tmrCloseTools;
     QLineEdit *txtURL;
-    QPlainTextEdit *txtHTMLOutput;
+    NoteBox *txtHTMLOutput; // the page as fetched, read back unchanged
     QComboBox *Genre;
     QLabel *lblRowSel, *lblColSel;
     kwDrive *kwDrive1;
+    PageRequest *Inet1;
 
     const Ambient &ambient() const { return m_ambient; }
 

@@ -2,11 +2,6 @@
 #include "platform/vb_error.h"
 #include "support/http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,19 +23,6 @@ int failureOf(const PageRequest &request, const QString &address) {
     } catch (const VbError &error) {
         return error.number();
     }
-}
-
-// A loopback port that nothing listens on.
-int closedPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr *>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
 }
 
 constexpr int noAnswer = static_cast<int>(PageRequestError::NoAnswer);
@@ -128,7 +110,8 @@ TEST(PageRequest, CarriesAPageOfSeveralMegabytes) {
 
 TEST(PageRequest, FailsWithoutAnAnswer) {
     const PageRequest request;
-    EXPECT_EQ(failureOf(request, u"http://127.0.0.1:%1/a/print/"_qs.arg(closedPort())), noAnswer);
+    EXPECT_EQ(failureOf(request, u"http://127.0.0.1:%1/a/print/"_qs.arg(closedLoopbackPort())),
+              noAnswer);
     EXPECT_EQ(failureOf(request, u"not an address"_qs), noAnswer);
     EXPECT_EQ(failureOf(request, u"file:///etc/hostname"_qs), noAnswer);
     EXPECT_EQ(failureOf(request, QString()), noAnswer);

@@ -121,3 +121,15 @@ void HttpServer::answer(int connection) {
         sendAll(connection, response.body);
     ::shutdown(connection, SHUT_WR);
 }
+
+int closedLoopbackPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr *>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(probe); // bound but never listening: closed again at once
+    return ntohs(address.sin_port);
+}

@@ -49,3 +49,6 @@ private:
     std::vector<std::string> m_targets;
     std::thread m_thread;
 };
+
+// A loopback port that nothing listens on, for a refused connection.
+int closedLoopbackPort();
