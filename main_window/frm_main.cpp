@@ -6,6 +6,7 @@
 #include "picture_button/mac_os_button.h"
 #include "platform/drive_list_box.h"
 #include "platform/mouse_label.h"
+#include "platform/page_request.h"
 #include "platform/picture_panel.h"
 #include "platform/program_end.h"
 #include "platform/twips.h"
@@ -294,7 +295,7 @@ void frmMain::buildHiddenControls() {
     txtURL = new QLineEdit(
         m_layout.bag(QStringLiteral("txtURL")).read(QStringLiteral("Text"), {}).toString(), this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
-    txtHTMLOutput = new QPlainTextEdit(this);
+    txtHTMLOutput = new NoteBox(this);
     txtHTMLOutput->setObjectName(QStringLiteral("txtHTMLOutput"));
     Genre = new QComboBox(this);
     Genre->setObjectName(QStringLiteral("Genre"));
@@ -303,6 +304,7 @@ void frmMain::buildHiddenControls() {
     kwDrive1 = new kwDrive(this, m_ambient);
     kwDrive1->setObjectName(QStringLiteral("kwDrive1"));
     kwDrive1->ReadProperties(m_layout.bag(QStringLiteral("kwDrive1")));
+    Inet1 = new PageRequest(this);
     for (QWidget *hidden :
          std::initializer_list<QWidget *>{txtURL, txtHTMLOutput, Genre, lblRowSel, lblColSel})
         hidden->hide();

@@ -13,6 +13,7 @@ class MacOsButton;
 class kwDrive;
 class MouseLabel;
 class NoteBox;
+class PageRequest;
 class PicturePanel;
 class SongGrid;
 class QCheckBox;
@@ -67,10 +68,11 @@ public:
     // Hidden working controls.
     QTimer *tmrSettings, *tmrclose, *tmrTools, *tmrCloseTools;
     QLineEdit *txtURL;
-    QPlainTextEdit *txtHTMLOutput;
+    NoteBox *txtHTMLOutput; // the page as fetched, read back unchanged
     QComboBox *Genre;
     QLabel *lblRowSel, *lblColSel;
     kwDrive *kwDrive1;
+    PageRequest *Inet1;
     FsoReference fso;
 
     const Ambient &ambient() const { return m_ambient; }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+// What a server answered: its HTTP status and the body as text.
+struct PageAnswer {
+    long status = 0;
+    QString text;
+
+    bool succeeded() const { return status >= 200 && status < 300; }
+};
+
+// Error numbers of a request that brought no answer.
+enum class PageRequestError : int {
+    TimedOut = 35761,
+    NoAnswer = 35764,
+};
+
+// The page request: one blocking GET, with no event loop while it waits. Redirects are
+// followed (over HTTP and HTTPS only), TLS certificates are verified, and proxies are taken
+// from the environment.
+class PageRequest : public QObject {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{60'000};
+
+    explicit PageRequest(QObject *parent = nullptr) : QObject(parent) {}
+
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+    // The answer, whatever its status; throws VbError when none came within the time-out
+    // (no connection, a refused or unusable address, a broken transfer).
+    PageAnswer OpenURL(const QString &address) const;
+
+private:
+    std::chrono::milliseconds m_timeout = defaultTimeout;
+};
+
+// A body as text: in the charset the Content-Type declares, else UTF-8 when the bytes are
+// valid UTF-8, else Windows-1252.
+QString pageText(const QByteArray &body, const QByteArray &contentType);

@@ -1,0 +1,376 @@
+#include "main_window/lyrics.h"
+
+#include "main_window/note_box.h"
+#include "main_window/song_grid.h"
+#include "picture_button/mac_os_button.h"
+#include "platform/page_request.h"
+#include "platform/twips.h"
+#include "platform/vb_error.h"
+#include "support/http_server.h"
+#include "support/main_window_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <utility>
+
+namespace {
+
+const QRect automaticPlace = twips::rect(5520, 360, 4095, 3135);
+const QRect manualPlace = twips::rect(5520, 1080, 4095, 2415);
+
+HttpResponse answer(int status, std::string body, std::string contentType = "text/html") {
+    HttpResponse response;
+    response.status = status;
+    response.reason = status == 200 ? "OK" : "Not OK";
+    response.headers = {{"Content-Type", std::move(contentType)}};
+    response.body = std::move(body);
+    return response;
+}
+
+QString opening(const QString &title) {
+    return lyrics::openingLinkLine(title);
+}
+QString closing(const QString &title) {
+    return lyrics::closingLinkLine(title);
+}
+
+} // namespace
+
+TEST(LyricsAddress, EachOfArtistAndTitleIsOnePathSegment) {
+    const struct {
+        QString text;
+        QString segment;
+    } cases[] = {
+        {QString(), QString()},
+        {u"Coldplay"_qs, u"Coldplay"_qs},
+        {u"a.b~c_d-e09"_qs, u"a.b~c_d-e09"_qs},
+        {u"AC/DC"_qs, u"AC%2FDC"_qs},
+        {u"Why? #1"_qs, u"Why%3F%20%231"_qs},
+        {u"100% Pure"_qs, u"100%25%20Pure"_qs},
+        {u"Guns N' \"Roses\""_qs, u"Guns%20N%27%20%22Roses%22"_qs},
+        {u"a+b&c=d;e\\f"_qs, u"a%2Bb%26c%3Dd%3Be%5Cf"_qs},
+        {u"Beyoncé 🎵"_qs, u"Beyonc%C3%A9%20%F0%9F%8E%B5"_qs},
+        {u"."_qs, u"%2E"_qs},
+        {u".."_qs, u"%2E%2E"_qs},
+        {u"..."_qs, u"..."_qs},
+        {u"http://evil.example/"_qs, u"http%3A%2F%2Fevil.example%2F"_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lyrics::escapeSegment(c.text), c.segment) << c.text.toStdString();
+
+    EXPECT_EQ(lyrics::requestAddress(u"https://lyrics.orvanta.com/a/print/"_qs, u"AC/DC"_qs,
+                                     u"T.N.T."_qs),
+              u"https://lyrics.orvanta.com/a/print/AC%2FDC/T.N.T./"_qs);
+    EXPECT_EQ(lyrics::requestAddress(u"https://lyrics.orvanta.com/a/print/"_qs, {}, {}),
+              u"https://lyrics.orvanta.com/a/print///"_qs);
+}
+
+TEST(LyricsLinks, LinkLinesByteForByte) {
+    EXPECT_EQ(
+        opening(u"Yellow"_qs).toUtf8(),
+        QByteArray("<A HREF=\"ipod:music?song=Yellow&NowPlaying=true\">Play This Song</A>\r\n"));
+    EXPECT_EQ(
+        closing(u"Yellow"_qs).toUtf8(),
+        QByteArray("\r\n<A HREF=\"ipod:music?song=Yellow&NowPlaying=false\">Stop This Song</A>"));
+    // The title goes in as it stands.
+    EXPECT_EQ(
+        opening(u"Rock & \"Roll\" Déjà"_qs),
+        u"<A HREF=\"ipod:music?song=Rock & \"Roll\" Déjà&NowPlaying=true\">Play This Song</A>\r\n"_qs);
+    EXPECT_EQ(closing(QString()),
+              u"\r\n<A HREF=\"ipod:music?song=&NowPlaying=false\">Stop This Song</A>"_qs);
+}
+
+TEST(LyricsAnswer, SuccessAndTheSitesNotFoundPageGiveTextOtherAnswersFail) {
+    const QString notFound = u"<h1>Coldplay - Yellow</h1><p>Song not found</p>"_qs;
+    const struct {
+        long status;
+        QString text;
+        bool fails;
+    } cases[] = {
+        {200, u"<p>Look at the stars</p>"_qs, false},
+        {203, u"lyrics"_qs, false},
+        {200, notFound, false},
+        {404, notFound, false},
+        {404, u"<h1>404 Not Found</h1>"_qs, true},
+        {500, u"<h1>Internal Server Error</h1>"_qs, true},
+        {502, notFound, true},
+        {407, u"Proxy Authentication Required"_qs, true},
+        {304, QString(), true},
+    };
+    for (const auto &c : cases) {
+        const PageAnswer page{c.status, c.text};
+        if (c.fails)
+            EXPECT_THROW(lyrics::pageTextOf(page, u"Coldplay"_qs, u"Yellow"_qs), VbError)
+                << c.status;
+        else
+            EXPECT_EQ(lyrics::pageTextOf(page, u"Coldplay"_qs, u"Yellow"_qs), c.text) << c.status;
+    }
+}
+
+TEST(LyricsModes, ManualGoesToAutoAnyOtherCaptionToManual) {
+    const struct {
+        QString before;
+        QString after;
+        lyrics::NoteLayout layout;
+        bool emptiesNote;
+    } cases[] = {
+        {u"Manual"_qs, u"Auto"_qs, lyrics::automaticLayout, false},
+        {u"Auto"_qs, u"Manual"_qs, lyrics::manualLayout, true},
+        {u"manual"_qs, u"Manual"_qs, lyrics::manualLayout, true},
+        {u"MANUAL"_qs, u"Manual"_qs, lyrics::manualLayout, true},
+        {QString(), u"Manual"_qs, lyrics::manualLayout, true},
+    };
+    for (const auto &c : cases) {
+        const lyrics::ModeSwitch next = lyrics::modeSwitch(c.before);
+        EXPECT_EQ(next.captionAfter, c.after) << c.before.toStdString();
+        EXPECT_EQ(next.layout.top, c.layout.top);
+        EXPECT_EQ(next.layout.height, c.layout.height);
+        EXPECT_EQ(next.emptiesNote, c.emptiesNote);
+    }
+    EXPECT_EQ(lyrics::automaticLayout.top + lyrics::automaticLayout.height,
+              lyrics::manualLayout.top + lyrics::manualLayout.height);
+}
+
+class LyricsTest : public MainWindowTest {
+protected:
+    frmMain &windowFor(const HttpServer &server) {
+        frmMain &w = window();
+        w.txtURL->setText(server.address(u"/a/print/"_qs));
+        return w;
+    }
+    // Song rows below the header; the last one is current, as after a listing.
+    void fillGrid(std::initializer_list<std::pair<QString, QString>> songs) {
+        SongGrid *grid = window().lstFiles;
+        for (const auto &[artist, title] : songs) {
+            grid->AddItem(artist);
+            grid->setTextMatrix(grid->Rows() - 1, 1, title);
+        }
+        grid->setRow(grid->Rows() - 1);
+    }
+    std::vector<QWidget *> lyricsControls() {
+        frmMain &w = window();
+        return {w.RTB, w.txtArtist, w.txtSong, w.lblArtist, w.lblSong, w.cmdGetLyricsManualMode};
+    }
+};
+
+TEST_F(LyricsTest, AutomaticFetchFramesTheCurrentSongsCleanedPage) {
+    const std::string page = "<html><body><h1>AC/DC - T\xc3\xa9st</h1>\r\n"
+                             "Line&nbsp;one<br>\r\nLine two &amp; more\r\n</body></html>";
+    HttpServer server([&](const std::string &) { return answer(200, page); });
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}, {u"AC/DC"_qs, u"Tést"_qs}});
+    w.RTB->setText(u"old note"_qs);
+    for (QWidget *control : lyricsControls())
+        EXPECT_TRUE(control->isHidden());
+
+    w.cmdGetLyrics_Click();
+
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/a/print/AC%2FDC/T%C3%A9st/"});
+    EXPECT_EQ(w.txtArtist->text(), u"AC/DC"_qs);
+    EXPECT_EQ(w.txtSong->text(), u"Tést"_qs);
+    EXPECT_EQ(w.txtHTMLOutput->text(), QString::fromUtf8(page.c_str()));
+    EXPECT_EQ(w.RTB->text(), opening(u"Tést"_qs) +
+                                 u"AC/DC - Tést\r\nLine one\r\nLine two &amp; more\r\n"_qs +
+                                 closing(u"Tést"_qs));
+    EXPECT_EQ(w.RTB->geometry(), automaticPlace);
+    for (QWidget *control : lyricsControls())
+        EXPECT_FALSE(control->isHidden()) << control->objectName().toStdString();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Auto"_qs);
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(w.lstFiles->TextMatrix(2, 0), u"AC/DC"_qs) << "the grid is only read";
+    EXPECT_EQ(w.RTB->toPlainText().contains(u"<A HREF"_qs), true) << "shown as plain text";
+}
+
+TEST_F(LyricsTest, NotFoundAnswerShowsTheNoticeAndStillFramesThePage) {
+    HttpServer server([](const std::string &) {
+        return answer(404, "<html><h1>Coldplay - Yellow</h1><p>Song not found</p></html>\r\n");
+    });
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
+
+    w.cmdGetLyrics_Click();
+
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].text,
+              u"This song was not found. Please use Manual Mode and try again"_qs);
+    EXPECT_EQ(m_dialogs.messages[0].title, u"Quillsong"_qs);
+    EXPECT_EQ(m_dialogs.messages[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(w.RTB->geometry(), manualPlace);
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Auto"_qs);
+    EXPECT_EQ(w.RTB->text(), opening(u"Yellow"_qs) + u"Coldplay - YellowSong not found\r\n"_qs +
+                                 closing(u"Yellow"_qs));
+}
+
+TEST_F(LyricsTest, FailedFetchLeavesTheTwoLinksAndEmptiesThePageBox) {
+    int served = 0;
+    HttpServer server(
+        [&served](const std::string &) {
+            if (served++ == 0)
+                return answer(200, "<p>Look at the stars</p>");
+            // A server's error page is never framed as lyrics; nor is a 404 that is not the
+            // site's not-found answer.
+            return served == 2 ? answer(500, "<h1>Internal Server Error</h1>")
+                               : answer(404, "<h1>Not Found</h1>");
+        },
+        3);
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
+    const QString emptyNote = opening(u"Yellow"_qs) + closing(u"Yellow"_qs);
+
+    w.cmdGetLyrics_Click();
+    EXPECT_EQ(w.txtHTMLOutput->text(), u"<p>Look at the stars</p>"_qs);
+    for (int failure = 0; failure < 2; ++failure) {
+        w.cmdGetLyrics_Click();
+        EXPECT_EQ(w.RTB->text(), emptyNote);
+        EXPECT_TRUE(w.txtHTMLOutput->text().isEmpty());
+    }
+    EXPECT_EQ(emptyNote, u"<A HREF=\"ipod:music?song=Yellow&NowPlaying=true\">Play This "
+                         "Song</A>\r\n\r\n<A HREF=\"ipod:music?song=Yellow&NowPlaying=false\">"
+                         "Stop This Song</A>"_qs);
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(server.targets().size(), 3u);
+}
+
+TEST_F(LyricsTest, RefusedConnectionAndSlowServerFailSilently) {
+    HttpServer slow([](const std::string &) {
+        HttpResponse response;
+        response.stall = true;
+        return response;
+    });
+    frmMain &w = windowFor(slow);
+    w.Inet1->setTimeout(std::chrono::milliseconds(300));
+    w.txtArtist->setText(u"Coldplay"_qs);
+    w.txtSong->setText(u"Yellow"_qs);
+    w.cmdGetLyricsManualMode_Click();
+    EXPECT_EQ(w.RTB->text(), opening(u"Yellow"_qs) + closing(u"Yellow"_qs));
+    EXPECT_EQ(slow.targets().size(), 1u);
+
+    w.txtURL->setText(u"http://127.0.0.1:%1/a/print/"_qs.arg(closedLoopbackPort()));
+    w.cmdGetLyricsManualMode_Click();
+    EXPECT_EQ(w.RTB->text(), opening(u"Yellow"_qs) + closing(u"Yellow"_qs));
+    EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
+TEST_F(LyricsTest, AutomaticFetchWithoutSongRowsKeepsTheBoxes) {
+    HttpServer server([](const std::string &) { return answer(200, "words"); });
+    frmMain &w = windowFor(server);
+    w.txtArtist->setText(u"Typed"_qs);
+    w.txtSong->setText(u"Title"_qs);
+
+    w.cmdGetLyrics_Click();
+
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/a/print/Typed/Title/"});
+    EXPECT_EQ(w.txtArtist->text(), u"Typed"_qs);
+    EXPECT_EQ(w.RTB->text(), opening(u"Title"_qs) + u"words"_qs + closing(u"Title"_qs));
+}
+
+TEST_F(LyricsTest, ManualFetchEmptiesTheCurrentCellAndUsesTheBoxesAsTyped) {
+    HttpServer server([](const std::string &) { return answer(200, "<i>la la</i>"); }, 2);
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}, {u"Muse"_qs, u"Uprising"_qs}});
+    w.lstFiles->setRow(1);
+    w.lstFiles->setCol(1);
+    w.txtArtist->setText(u"Sigur Rós"_qs);
+    w.txtSong->setText(u"Hoppípolla & \"Glósóli\""_qs);
+    const QRect before = w.RTB->geometry();
+
+    w.cmdGetLyricsManualMode_Click();
+
+    EXPECT_EQ(server.targets()[0], "/a/print/Sigur%20R%C3%B3s/"
+                                   "Hopp%C3%ADpolla%20%26%20%22Gl%C3%B3s%C3%B3li%22/");
+    EXPECT_EQ(w.lstFiles->TextMatrix(1, 1), QString());
+    EXPECT_EQ(w.lstFiles->TextMatrix(1, 0), u"Coldplay"_qs);
+    EXPECT_EQ(w.lstFiles->TextMatrix(2, 1), u"Uprising"_qs);
+    EXPECT_EQ(w.RTB->text(), opening(u"Hoppípolla & \"Glósóli\""_qs) + u"la la"_qs +
+                                 closing(u"Hoppípolla & \"Glósóli\""_qs));
+    EXPECT_EQ(w.RTB->geometry(), before);
+    for (QWidget *control : lyricsControls())
+        EXPECT_TRUE(control->isHidden()) << "a manual fetch shows nothing";
+
+    w.txtArtist->clear();
+    w.txtSong->clear();
+    w.cmdGetLyricsManualMode_Click();
+    EXPECT_EQ(server.targets()[1], "/a/print///");
+    EXPECT_EQ(w.RTB->text(), opening({}) + u"la la"_qs + closing({}));
+}
+
+TEST_F(LyricsTest, ManualFetchBeforeAListingLeavesTheHeadings) {
+    HttpServer server([](const std::string &) { return answer(200, ""); });
+    frmMain &w = windowFor(server);
+    w.lstFiles->setTextMatrix(0, 0, u"Artist"_qs);
+    w.lstFiles->setTextMatrix(0, 1, u"Title"_qs);
+    w.txtArtist->setText(u".."_qs);
+    w.txtSong->setText(u"."_qs);
+
+    w.cmdGetLyricsManualMode_Click();
+
+    EXPECT_EQ(w.lstFiles->TextMatrix(0, 0), u"Artist"_qs);
+    EXPECT_EQ(w.lstFiles->TextMatrix(0, 1), u"Title"_qs);
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/a/print/%2E%2E/%2E/"});
+}
+
+TEST_F(LyricsTest, ModeSwitchMovesTheNoteBoxAndShowsTheEntryControls) {
+    frmMain &w = window();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Auto"_qs);
+
+    w.RTB->setText(u"note"_qs);
+    w.cmdManualMode_Click();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Manual"_qs);
+    EXPECT_EQ(w.RTB->geometry(), manualPlace);
+    EXPECT_EQ(w.RTB->text(), QString());
+    for (QWidget *control : lyricsControls())
+        EXPECT_FALSE(control->isHidden()) << control->objectName().toStdString();
+
+    w.RTB->setText(u"kept"_qs);
+    w.cmdManualMode_Click();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Auto"_qs);
+    EXPECT_EQ(w.RTB->geometry(), automaticPlace);
+    EXPECT_EQ(w.RTB->text(), u"kept"_qs);
+
+    w.cmdManualMode->LetCaption(u"manual"_qs);
+    w.cmdManualMode_Click();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Manual"_qs);
+    EXPECT_EQ(w.RTB->geometry(), manualPlace);
+}
+
+TEST_F(LyricsTest, AutomaticFetchInManualModeKeepsTheCaption) {
+    HttpServer server([](const std::string &) { return answer(200, "words"); });
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
+    w.cmdManualMode_Click();
+    ASSERT_EQ(w.cmdManualMode->Caption(), u"Manual"_qs);
+
+    w.cmdGetLyrics_Click();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Manual"_qs);
+    EXPECT_EQ(w.RTB->geometry(), automaticPlace);
+
+    // The next switch goes back to "Auto" without moving the box or touching the note.
+    const QString note = w.RTB->text();
+    w.cmdManualMode_Click();
+    EXPECT_EQ(w.cmdManualMode->Caption(), u"Auto"_qs);
+    EXPECT_EQ(w.RTB->geometry(), automaticPlace);
+    EXPECT_EQ(w.RTB->text(), note);
+}
+
+TEST_F(LyricsTest, BaseAddressIsTheSitesPrintablePages) {
+    EXPECT_EQ(window().txtURL->text(), u"https://lyrics.orvanta.com/a/print/"_qs);
+    EXPECT_EQ(window().Inet1->timeout(), std::chrono::seconds(60));
+}
+
+TEST_F(LyricsTest, PageOfSeveralMegabytesIsCleanedWhole) {
+    std::string page;
+    int lines = 0;
+    while (page.size() < 4'000'000)
+        page += "<p class=\"verse\">line " + std::to_string(lines++) + "</p>\r\n";
+    HttpServer server([&page](const std::string &) { return answer(200, page); });
+    frmMain &w = windowFor(server);
+    fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
+
+    w.cmdGetLyrics_Click();
+
+    EXPECT_EQ(w.txtHTMLOutput->text().size(), static_cast<qsizetype>(page.size()));
+    EXPECT_TRUE(w.RTB->text().startsWith(opening(u"Yellow"_qs) + u"line 0\r\nline 1\r\n"_qs));
+    EXPECT_TRUE(
+        w.RTB->text().endsWith(u"\r\nline %1\r\n"_qs.arg(lines - 1) + closing(u"Yellow"_qs)));
+}

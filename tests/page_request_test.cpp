@@ -1,0 +1,131 @@
+#include "platform/page_request.h"
+#include "platform/vb_error.h"
+#include "support/http_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HttpResponse page(std::string body, std::string contentType = "text/html", int status = 200) {
+    HttpResponse response;
+    response.status = status;
+    response.reason = status == 200 ? "OK" : "Other";
+    response.headers = {{"Content-Type", std::move(contentType)}};
+    response.body = std::move(body);
+    return response;
+}
+
+// The number of a failed request, or 0 when it gave an answer.
+int failureOf(const PageRequest &request, const QString &address) {
+    try {
+        request.OpenURL(address);
+        return 0;
+    } catch (const VbError &error) {
+        return error.number();
+    }
+}
+
+constexpr int noAnswer = static_cast<int>(PageRequestError::NoAnswer);
+
+} // namespace
+
+TEST(PageText, DecodesByDeclaredCharsetElseUtf8ElseWindows1252) {
+    const struct {
+        QByteArray body;
+        QByteArray contentType;
+        QString expected;
+    } cases[] = {
+        {"caf\xc3\xa9", "text/html; charset=utf-8", u"café"_qs},
+        {"caf\xc3\xa9", "text/html", u"café"_qs},
+        {"\xef\xbb\xbf"
+         "caf\xc3\xa9",
+         "", u"café"_qs},
+        {"caf\xe9 \x93quoted\x94", "text/html", u"café “quoted”"_qs},
+        {"caf\xe9 \x93", "text/html; Charset=\"ISO-8859-1\"", u"café “"_qs},
+        {"caf\xe9", "text/html;charset=latin1", u"café"_qs},
+        {"\xd0\xd2\xc9\xd7\xc5\xd4", "text/html; charset=KOI8-R", u"привет"_qs},
+        {"caf\xc3\xa9", "text/html; charset=no-such-charset", u"café"_qs},
+        {"caf\xe9", "text/html; charset=no-such-charset", u"café"_qs},
+        {"", "text/html", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pageText(c.body, c.contentType), c.expected) << c.contentType.constData();
+}
+
+TEST(PageRequest, GivesStatusAndTextOfEveryAnswer) {
+    HttpServer server(
+        [](const std::string &target) {
+            if (target == "/missing")
+                return page("<p>gone</p>", "text/html; charset=utf-8", 404);
+            return page("<p>caf\xe9</p>", "text/html");
+        },
+        2);
+    const PageRequest request;
+    EXPECT_EQ(request.timeout(), std::chrono::seconds(60));
+
+    const PageAnswer found = request.OpenURL(server.address(u"/lyrics"_qs));
+    EXPECT_EQ(found.status, 200);
+    EXPECT_TRUE(found.succeeded());
+    EXPECT_EQ(found.text, u"<p>café</p>"_qs);
+
+    const PageAnswer missing = request.OpenURL(server.address(u"/missing"_qs));
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_FALSE(missing.succeeded());
+    EXPECT_EQ(missing.text, u"<p>gone</p>"_qs);
+}
+
+TEST(PageRequest, FollowsRedirectsOverHttpOnly) {
+    HttpServer server(
+        [](const std::string &target) {
+            HttpResponse response;
+            if (target == "/moved") {
+                response.status = 302;
+                response.reason = "Found";
+                response.headers = {{"Location", "/final"}};
+            } else if (target == "/to-file") {
+                response.status = 302;
+                response.reason = "Found";
+                response.headers = {{"Location", "file:///etc/hostname"}};
+            } else {
+                response.body = "arrived";
+            }
+            return response;
+        },
+        3);
+    const PageRequest request;
+    EXPECT_EQ(request.OpenURL(server.address(u"/moved"_qs)).text, u"arrived"_qs);
+    EXPECT_EQ(failureOf(request, server.address(u"/to-file"_qs)), noAnswer);
+    EXPECT_EQ(server.targets(), (std::vector<std::string>{"/moved", "/final", "/to-file"}));
+}
+
+TEST(PageRequest, CarriesAPageOfSeveralMegabytes) {
+    std::string body;
+    for (int line = 0; body.size() < 6'000'000; ++line)
+        body += "<p>line " + std::to_string(line) + " of the song</p>\r\n";
+    HttpServer server([&body](const std::string &) { return page(body); });
+    const PageAnswer answer = PageRequest().OpenURL(server.address(u"/big"_qs));
+    EXPECT_EQ(answer.text.size(), static_cast<qsizetype>(body.size()));
+    EXPECT_TRUE(answer.text.endsWith(u"</p>\r\n"_qs));
+}
+
+TEST(PageRequest, FailsWithoutAnAnswer) {
+    const PageRequest request;
+    EXPECT_EQ(failureOf(request, u"http://127.0.0.1:%1/a/print/"_qs.arg(closedLoopbackPort())),
+              noAnswer);
+    EXPECT_EQ(failureOf(request, u"not an address"_qs), noAnswer);
+    EXPECT_EQ(failureOf(request, u"file:///etc/hostname"_qs), noAnswer);
+    EXPECT_EQ(failureOf(request, QString()), noAnswer);
+}
+
+TEST(PageRequest, ServerThatNeverAnswersIsCutByTheTimeout) {
+    HttpServer server([](const std::string &) {
+        HttpResponse response;
+        response.stall = true;
+        return response;
+    });
+    PageRequest request;
+    request.setTimeout(std::chrono::milliseconds(300));
+    EXPECT_EQ(failureOf(request, server.address(u"/slow"_qs)),
+              static_cast<int>(PageRequestError::TimedOut));
+    EXPECT_EQ(server.targets().size(), 1u) << "the request reached the server";
+}

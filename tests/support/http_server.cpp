@@ -1,0 +1,135 @@
+#include "support/http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+constexpr int pollMilliseconds = 50;
+constexpr auto idleLimit = std::chrono::seconds(10);
+
+bool sendAll(int socket, const std::string &data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+HttpServer::HttpServer(Handler handler, int requests) : m_handler(std::move(handler)) {
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+        ::listen(m_listener, 8) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this, requests] { run(requests); });
+}
+
+HttpServer::~HttpServer() {
+    m_stopping = true;
+    m_thread.join();
+    ::close(m_listener);
+}
+
+QString HttpServer::address(const QString &path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+std::vector<std::string> HttpServer::targets() const {
+    const std::lock_guard lock(m_mutex);
+    return m_targets;
+}
+
+void HttpServer::run(int requests) {
+    auto lastActivity = std::chrono::steady_clock::now();
+    while (requests > 0 && !m_stopping &&
+           std::chrono::steady_clock::now() - lastActivity < idleLimit) {
+        pollfd waiting{m_listener, POLLIN, 0};
+        if (::poll(&waiting, 1, pollMilliseconds) <= 0)
+            continue;
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        const int on = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        answer(connection);
+        ::close(connection);
+        --requests;
+        lastActivity = std::chrono::steady_clock::now();
+    }
+}
+
+void HttpServer::answer(int connection) {
+    // Read the request head; a GET carries no body.
+    std::string head;
+    const auto deadline = std::chrono::steady_clock::now() + idleLimit;
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        if (m_stopping || std::chrono::steady_clock::now() > deadline)
+            return;
+        pollfd waiting{connection, POLLIN, 0};
+        if (::poll(&waiting, 1, pollMilliseconds) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        head.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::size_t targetStart = head.find(' ') + 1;
+    const std::string target = head.substr(targetStart, head.find(' ', targetStart) - targetStart);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_targets.push_back(target);
+    }
+
+    const HttpResponse response = m_handler(target);
+    if (response.stall) {
+        // Hold on until the client closes its end.
+        char buffer[256];
+        while (!m_stopping && std::chrono::steady_clock::now() < deadline) {
+            pollfd waiting{connection, POLLIN, 0};
+            if (::poll(&waiting, 1, pollMilliseconds) > 0 &&
+                ::recv(connection, buffer, sizeof buffer, 0) <= 0)
+                return;
+        }
+        return;
+    }
+    std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason +
+                        "\r\nContent-Length: " + std::to_string(response.body.size()) +
+                        "\r\nConnection: close\r\n";
+    for (const auto &[name, value] : response.headers)
+        reply += name + ": " + value + "\r\n";
+    reply += "\r\n";
+    if (sendAll(connection, reply))
+        sendAll(connection, response.body);
+    ::shutdown(connection, SHUT_WR);
+}
+
+int closedLoopbackPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr *>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(probe); // bound but never listening: closed again at once
+    return ntohs(address.sin_port);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct HttpResponse {
+    int status = 200;
+    std::string reason = "OK";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // Answer nothing and hold the connection until the client gives up.
+    bool stall = false;
+};
+
+// A small HTTP server on 127.0.0.1 in a thread of its own. It answers one request per
+// connection, at most `requests` of them, and stops by itself after that or after a few
+// idle seconds; the destructor stops it at once.
+class HttpServer {
+public:
+    using Handler = std::function<HttpResponse(const std::string &target)>;
+
+    explicit HttpServer(Handler handler, int requests = 1);
+    ~HttpServer();
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    QString address(const QString &path) const;
+    // The request targets received so far, in order.
+    std::vector<std::string> targets() const;
+
+private:
+    void run(int requests);
+    void answer(int connection);
+
+    Handler m_handler;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_targets;
+    std::thread m_thread;
+};
+
+// A loopback port that nothing listens on, for a refused connection.
+int closedLoopbackPort();
