@@ -1,8 +1,11 @@
 #include "platform/windows_path.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include "platform/local_names.h"
 
 namespace {
 
@@ -22,6 +25,26 @@ QString matchComponent(const QString &folder, const QString &name) {
             return entry;
     }
     return name;
+}
+
+bool existsExactly(const QString &path) {
+    return access(localNames::encode(path).constData(), F_OK) == 0;
+}
+
+QStringList matchParts(const QString &root, const QStringList &given) {
+    QStringList parts;
+    for (const QString &part : given) {
+        if (part == u'.')
+            continue;
+        if (part == QStringLiteral("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        const QString folder = root + u'/' + parts.join(u'/');
+        parts.append(matchComponent(folder, part));
+    }
+    return parts;
 }
 
 } // namespace
@@ -64,20 +87,16 @@ std::optional<QString> resolve(const QString &path) {
     if (root.endsWith(u'/'))
         root.chop(1); // "/" becomes "", so joins below never double the separator
 
-    QStringList parts;
     const bool trailing = rest.endsWith(u'\\') || rest.endsWith(u'/');
-    for (const QString &part :
-         rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
-        if (part == u'.')
-            continue;
-        if (part == QStringLiteral("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        const QString folder = root + u'/' + parts.join(u'/');
-        parts.append(matchComponent(folder, part));
-    }
+    // Split by hand: a name read from the disk may hold bytes kept as lone surrogates, which a
+    // regular expression refuses to match.
+    const QStringList given = rest.replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    // Most paths name an entry exactly as it stands; one look at the whole path answers them,
+    // where matching name by name would cost a look per folder of a deep path.
+    const bool plain =
+        !given.contains(QStringLiteral(".")) && !given.contains(QStringLiteral(".."));
+    const QStringList parts =
+        plain && existsExactly(root + u'/' + given.join(u'/')) ? given : matchParts(root, given);
     QString resolved = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
     if (resolved.isEmpty())
         resolved = QStringLiteral("/");
