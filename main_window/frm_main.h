@@ -143,4 +143,5 @@ private:
 
     Ambient m_ambient;
     StoredLayout m_layout;
+    bool m_listing = false; // a song listing is under way
 };
