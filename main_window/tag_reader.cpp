@@ -21,22 +21,23 @@ QByteArray bytesAt(const QByteArray &block, int first, int length) {
     return block.mid(first - 1, length);
 }
 
-QString trimSpaces(const QString &text) {
+// Spaces are the same byte in the code page, so the field is cut and trimmed before decoding.
+QByteArray trimSpaces(QByteArrayView bytes) {
     qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
+    qsizetype end = bytes.size();
+    while (begin < end && bytes[begin] == ' ')
         ++begin;
-    while (end > begin && text[end - 1] == u' ')
+    while (end > begin && bytes[end - 1] == ' ')
         --end;
-    return text.mid(begin, end - begin);
+    return bytes.sliced(begin, end - begin).toByteArray();
 }
 
 } // namespace
 
 QString cleanTagField(const QByteArray &field) {
     const qsizetype nul = field.indexOf('\0');
-    const QString text = trimSpaces(codePage::toUnicode(nul >= 0 ? field.left(nul) : field));
-    return text.isEmpty() ? unknown : text;
+    const QByteArray text = trimSpaces(QByteArrayView(field).first(nul >= 0 ? nul : field.size()));
+    return text.isEmpty() ? unknown : codePage::toUnicode(text);
 }
 
 SongTag songTagOf(const QByteArray &block) {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/local_names.h"
-#include "platform/windows_path.h"
+#include "platform/local_path.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ public:
 FolderListing *installed = nullptr;
 
 std::optional<struct stat> statOf(const QString &path) {
-    const auto local = windowsPath::resolve(path);
-    if (!local)
-        return std::nullopt;
-    struct stat info {};
-    if (stat(localNames::encode(*local).constData(), &info) != 0)
-        return std::nullopt;
-    return info;
+    return onLocalPath(
+        path, [](const QString &local) -> std::optional<struct stat> {
+            struct stat info {};
+            if (stat(localNames::encode(local).constData(), &info) != 0)
+                return std::nullopt;
+            return info;
+        });
 }
 
 bool matchFrom(QStringView pattern, QStringView name) {
@@ -107,10 +107,8 @@ bool FindSearch::next(WIN32_FIND_DATA &found) {
 
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
-    const auto folder = windowsPath::resolve(pattern.left(cut));
-    if (!folder)
-        return nullptr;
-    auto reader = folderListing().open(*folder);
+    auto reader = onLocalPath(pattern.left(cut),
+                              [](const QString &local) { return folderListing().open(local); });
     if (!reader)
         return nullptr;
     auto search = std::make_unique<FindSearch>(std::move(reader), pattern.mid(cut));

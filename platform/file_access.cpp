@@ -1,21 +1,24 @@
 #include "platform/file_access.h"
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/local_names.h"
 #include "platform/vb_error.h"
-#include "platform/windows_path.h"
+#include "platform/local_path.h"
 
 namespace {
 
-QByteArray localPath(const QString &path) {
-    const auto local = windowsPath::resolve(path);
-    if (!local)
-        throw VbError(ErrorNumber::DeviceUnavailable);
-    return localNames::encode(*local);
+// Opens a player path for reading: a descriptor, or -1 with errno set.
+int openForReading(const QString &path) {
+    const auto fd = onLocalPath(path, [](const QString &local) -> std::optional<int> {
+        const int opened = open(localNames::encode(local).constData(), O_RDONLY | O_CLOEXEC);
+        return opened < 0 ? std::nullopt : std::optional<int>(opened);
+    });
+    return fd ? *fd : -1;
 }
 
 // Reads up to `count` bytes, going on after a short read until the end of the file.
@@ -37,21 +40,22 @@ ssize_t readFully(int fd, char *buffer, std::size_t count) {
 } // namespace
 
 std::int64_t FileLen(const QString &path) {
-    struct stat info {};
-    if (stat(localPath(path).constData(), &info) != 0)
+    const auto info = onLocalPath(
+        path, [](const QString &local) -> std::optional<struct stat> {
+            struct stat found {};
+            if (stat(localNames::encode(local).constData(), &found) != 0)
+                return std::nullopt;
+            return found;
+        });
+    if (!info || S_ISDIR(info->st_mode))
         throw VbError(ErrorNumber::FileNotFound);
-    if (S_ISDIR(info.st_mode))
-        throw VbError(ErrorNumber::FileNotFound);
-    return info.st_size;
+    return info->st_size;
 }
 
 HFILE _lopen(const QString &path, int mode) {
     if (mode != OF_READ)
         return HFILE_ERROR; // the program only ever reads
-    const auto local = windowsPath::resolve(path);
-    if (!local)
-        return HFILE_ERROR;
-    const int fd = open(localNames::encode(*local).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(path);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 
@@ -76,7 +80,7 @@ HFILE _lclose(HFILE file) {
 }
 
 BinaryFile::BinaryFile(const QString &path) {
-    m_fd = open(localPath(path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = openForReading(path);
     if (m_fd < 0)
         throw VbError::fromErrno(errno);
     struct stat info {};

@@ -197,6 +197,7 @@ TEST_F(ListingTest, ListsTagsSortedByArtistAndLeavesTheLastRowCurrent) {
     EXPECT_EQ(w.lstFiles->ColWidth(1), 1500);
     EXPECT_EQ(w.lstFiles->Row(), 3);
     EXPECT_EQ(w.lstFiles->Col(), 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.lstFiles->currentIndex().row(), 2) << "the grid shows that cell as current";
     EXPECT_EQ(m_dialogs.hourglass, std::vector<bool>({true, false}));
     EXPECT_TRUE(waitWindows().empty());
