@@ -1,6 +1,7 @@
 #include "main_window/frm_main.h"
 
 #include "drive_info/kw_drive.h"
+#include "main_window/genre_list.h"
 #include "main_window/note_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
@@ -299,6 +300,9 @@ void frmMain::buildHiddenControls() {
     txtHTMLOutput->setObjectName(QStringLiteral("txtHTMLOutput"));
     Genre = new QComboBox(this);
     Genre->setObjectName(QStringLiteral("Genre"));
+    for (const GenreEntry &genre : genreList)
+        Genre->addItem(QString::fromLatin1(genre.name), genre.number);
+    Genre->setCurrentIndex(-1);
     lblRowSel = label<QLabel>(this, "lblRowSel", QStringLiteral("0"), {});
     lblColSel = label<QLabel>(this, "lblColSel", QStringLiteral("0"), {});
     kwDrive1 = new kwDrive(this, m_ambient);

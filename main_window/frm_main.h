@@ -152,4 +152,5 @@ private:
     Ambient m_ambient;
     StoredLayout m_layout;
     int m_heightTwips = 3870;
+    bool m_listing = false; // a song listing is under way
 };

@@ -159,6 +159,16 @@ void SongGrid::setColWidth(int col, int widthTwips) {
 }
 
 void SongGrid::showCurrentCell() {
+    // A pass over every row moves the current cell several times a row; the view follows once,
+    // when the event loop next runs, instead of selecting and scrolling at each move.
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    QMetaObject::invokeMethod(this, &SongGrid::syncCurrentCell, Qt::QueuedConnection);
+}
+
+void SongGrid::syncCurrentCell() {
+    m_showPending = false;
     const QModelIndex cell =
         m_row >= 1 && m_row < Rows() ? m_model->index(m_row - 1, m_col) : QModelIndex();
     selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);

@@ -65,6 +65,7 @@ protected:
 private:
     void checkCell(int row, int col) const;
     void showCurrentCell();
+    void syncCurrentCell();
     void headingClicked(int section);
 
     std::vector<GridRow> m_cells;
@@ -74,4 +75,5 @@ private:
     int m_rowSel = 0;
     int m_mouseCol = 0;
     bool m_pressed = false;
+    bool m_showPending = false;
 };

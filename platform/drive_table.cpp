@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/volume_records.h"
 
@@ -83,6 +88,35 @@ QString readMountInfo() {
     return QString::fromUtf8(file.readAll());
 }
 
+// Every path the program uses asks for its drive, so the table is read again only when the
+// kernel says the mounts have changed (it wakes a poll on the open mountinfo file then).
+class CachedDrives {
+public:
+    CachedDrives() : m_watch(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+    ~CachedDrives() {
+        if (m_watch >= 0)
+            ::close(m_watch);
+    }
+    CachedDrives(const CachedDrives &) = delete;
+    CachedDrives &operator=(const CachedDrives &) = delete;
+
+    std::vector<DriveEntry> drives() {
+        std::lock_guard lock(m_mutex);
+        pollfd change{m_watch, POLLPRI, 0};
+        if (!m_read || m_watch < 0 || ::poll(&change, 1, 0) > 0) {
+            m_drives = windowsPath::drivesFromMountInfo(readMountInfo());
+            m_read = true;
+        }
+        return m_drives;
+    }
+
+private:
+    int m_watch;
+    bool m_read = false;
+    std::mutex m_mutex;
+    std::vector<DriveEntry> m_drives;
+};
+
 } // namespace
 
 namespace windowsPath {
@@ -117,7 +151,8 @@ std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
 }
 
 std::vector<DriveEntry> systemDriveTable(bool withLabels) {
-    std::vector<DriveEntry> drives = drivesFromMountInfo(readMountInfo());
+    static CachedDrives cache;
+    std::vector<DriveEntry> drives = cache.drives();
     if (withLabels) {
         for (DriveEntry &drive : drives)
             drive.label = volumeRecords::read(drive.device).label;

@@ -1,8 +1,13 @@
 #include "platform/windows_path.h"
 
+#include <algorithm>
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include "platform/local_names.h"
 
 #include "platform/drive_table.h"
 #include "platform/volume_records.h"
@@ -38,6 +43,62 @@ std::optional<QString> mountRootOf(QChar letter) {
     return std::nullopt;
 }
 
+struct DriveSplit {
+    QString root;     // the mount root without its final "/", so "/" is ""
+    QStringView rest; // the path after its drive
+    bool trailing;
+};
+
+std::optional<DriveSplit> splitDrive(const QString &path) {
+    DriveSplit split;
+    split.rest = path;
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) {
+        const auto root = mountRootOf(path[0]);
+        if (!root)
+            return std::nullopt;
+        split.root = *root;
+        split.rest = QStringView(path).mid(2);
+    } else {
+        split.root = QDir::currentPath();
+    }
+    if (split.root.endsWith(u'/'))
+        split.root.chop(1); // joins below never double the separator
+    split.trailing = split.rest.endsWith(u'\\') || split.rest.endsWith(u'/');
+    return split;
+}
+
+bool isSeparator(QChar c) {
+    return c == u'\\' || c == u'/';
+}
+
+QString joined(QString resolved, bool trailing) {
+    if (resolved.isEmpty())
+        resolved = QStringLiteral("/");
+    if (trailing && !resolved.endsWith(u'/'))
+        resolved += u'/';
+    return resolved;
+}
+
+bool existsExactly(const QString &path) {
+    return access(localNames::encode(path).constData(), F_OK) == 0;
+}
+
+QStringList matchParts(const QString &root, const QStringList &given) {
+    QStringList parts;
+    for (const QString &part : given) {
+        if (part == u'.')
+            continue;
+        if (part == QStringLiteral("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        const QString folder = root + u'/' + parts.join(u'/');
+        parts.append(matchComponent(folder, part));
+    }
+    return parts;
+}
+
 } // namespace
 
 namespace windowsPath {
@@ -71,41 +132,49 @@ std::optional<DriveEntry> findDrive(QChar letter) {
     return std::nullopt;
 }
 
-std::optional<QString> resolve(const QString &path) {
-    QString root;
-    QString rest = path;
-    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) {
-        const auto drive = mountRootOf(path[0]);
-        if (!drive)
-            return std::nullopt;
-        root = *drive;
-        rest = path.mid(2);
-    } else {
-        root = QDir::currentPath();
-    }
-    if (root.endsWith(u'/'))
-        root.chop(1); // "/" becomes "", so joins below never double the separator
-
-    QStringList parts;
-    const bool trailing = rest.endsWith(u'\\') || rest.endsWith(u'/');
-    for (const QString &part :
-         rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
-        if (part == u'.')
-            continue;
-        if (part == QStringLiteral("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
+std::optional<QString> exactPath(const QString &path) {
+    const auto split = splitDrive(path);
+    if (!split)
+        return std::nullopt;
+    // Written into one buffer: the program asks this for every file of a listing.
+    QString exact(split->root.size() + split->rest.size() + 1, Qt::Uninitialized);
+    QChar *const begin = exact.data();
+    QChar *out = std::copy(split->root.cbegin(), split->root.cend(), begin);
+    const QStringView rest = split->rest;
+    for (qsizetype i = 0; i < rest.size();) {
+        if (isSeparator(rest[i])) {
+            ++i;
             continue;
         }
-        const QString folder = root + u'/' + parts.join(u'/');
-        parts.append(matchComponent(folder, part));
+        qsizetype end = i;
+        while (end < rest.size() && !isSeparator(rest[end]))
+            ++end;
+        const QStringView part = rest.mid(i, end - i);
+        if (part == u"." || part == u"..")
+            return std::nullopt;
+        *out++ = u'/';
+        out = std::copy(part.cbegin(), part.cend(), out);
+        i = end;
     }
-    QString resolved = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
-    if (resolved.isEmpty())
-        resolved = QStringLiteral("/");
-    if (trailing && !resolved.endsWith(u'/'))
-        resolved += u'/';
-    return resolved;
+    exact.truncate(out - begin);
+    return joined(exact, split->trailing);
+}
+
+std::optional<QString> resolve(const QString &path) {
+    // Most paths name an entry exactly as it stands; one look at the whole path answers them,
+    // where matching name by name would cost a look per folder of a deep path.
+    if (auto exact = exactPath(path); exact && existsExactly(*exact))
+        return exact;
+    const auto split = splitDrive(path);
+    if (!split)
+        return std::nullopt;
+    // Split by hand: a name read from the disk may hold bytes kept as lone surrogates, which a
+    // regular expression refuses to match.
+    const QStringList given =
+        split->rest.toString().replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    const QStringList parts = matchParts(split->root, given);
+    return joined(parts.isEmpty() ? split->root : split->root + u'/' + parts.join(u'/'),
+                  split->trailing);
 }
 
 } // namespace windowsPath

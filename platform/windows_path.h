@@ -28,4 +28,8 @@ std::optional<DriveEntry> findDrive(QChar letter);
 // relative to the current folder. Nothing when it names a drive that is not in the table.
 std::optional<QString> resolve(const QString &path);
 
+// The path as it stands, without matching letter case: the drive's root joined with the
+// names. Nothing when it names a drive not in the table or steps through "." or "..".
+std::optional<QString> exactPath(const QString &path);
+
 } // namespace windowsPath

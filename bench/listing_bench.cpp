@@ -1,0 +1,209 @@
+// The song listing of a large player against a minimal walk in plain C++ that makes the same
+// system calls.
+// Builds 20,000 tagged MP3 files in 50 folders in a temporary folder, warms the cache, then
+// prints the best of several runs of each, their ratio, and the memory the grid holds.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "main_window/frm_main.h"
+#include "main_window/song_grid.h"
+#include "main_window/song_search.h"
+#include "platform/windows_path.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr int folders = 50;
+constexpr int filesPerFolder = 400;
+constexpr int runs = 7;
+
+QByteArray songFile(int number) {
+    QByteArray block(128, '\0');
+    block.replace(0, 3, "TAG");
+    const QByteArray title = "Title " + QByteArray::number(number);
+    const QByteArray artist = "Artist " + QByteArray::number((number * 7919) % 5000);
+    block.replace(3, title.size(), title);
+    block.replace(33, artist.size(), artist);
+    block[127] = 17;
+    return QByteArray(4096, '\xff') + block;
+}
+
+void buildPlayer(const QString &root) {
+    for (int f = 0; f < folders; ++f) {
+        const QString folder =
+            root + QStringLiteral("/iPod_Control/Music/F%1").arg(f, 2, 10, QChar(u'0'));
+        QDir().mkpath(folder);
+        for (int i = 0; i < filesPerFolder; ++i) {
+            QFile file(folder + QStringLiteral("/S%1.mp3").arg(i, 4, 10, QChar(u'0')));
+            file.open(QIODevice::WriteOnly);
+            file.write(songFile(f * filesPerFolder + i));
+        }
+    }
+}
+
+bool endsWithMp3(const char *name) {
+    const std::size_t length = std::strlen(name);
+    return length >= 4 && strcasecmp(name + length - 4, ".mp3") == 0;
+}
+
+// The system calls the listing makes, and nothing else: each folder is read twice (its
+// sub-folders, then its matches) and each entry stat'ed; each match is stat'ed for its length,
+// then opened, positioned, read for 128 bytes and closed.
+int minimalWalk(const std::string &folder) {
+    std::vector<std::string> subFolders;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            struct stat info {};
+            if (stat((folder + '/' + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                subFolders.push_back(folder + '/' + name);
+        }
+        closedir(dir);
+    }
+    std::vector<std::string> matches;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir)) {
+            if (endsWithMp3(entry->d_name))
+                matches.push_back(folder + '/' + entry->d_name);
+        }
+        closedir(dir);
+    }
+    int found = 0;
+    for (const std::string &path : matches) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 || info.st_size <= 128)
+            continue;
+        char block[128];
+        const int fd = open(path.c_str(), O_RDONLY);
+        lseek(fd, info.st_size - 128, SEEK_SET);
+        if (read(fd, block, sizeof block) == 128 && std::memcmp(block, "TAG", 3) == 0)
+            ++found;
+        close(fd);
+    }
+    for (const std::string &sub : subFolders)
+        found += minimalWalk(sub);
+    return found;
+}
+
+double bestMilliseconds(const std::function<void()> &run) {
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return best;
+}
+
+double residentMegabytes() {
+    malloc_trim(0); // count what is held, not what the allocator keeps for later
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir scratch;
+    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 0);
+    // Never touch the user's own settings.
+    setenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit().constData(),
+           1);
+
+    QApplication app(argc, argv);
+    loadQuillsongResources();
+    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QApplication::setApplicationName(QStringLiteral("Quillsong"));
+
+    const QString player = scratch.filePath(QStringLiteral("player"));
+    std::printf("building %d files in %d folders...\n", folders * filesPerFolder, folders);
+    buildPlayer(player);
+    windowsPath::setDriveTable(std::vector<DriveEntry>{
+        {u'c', QStringLiteral("/"), {}, {}, {}},
+        {u'b', player, {}, QStringLiteral("vfat"), QStringLiteral("IPOD")},
+    });
+
+    const std::string database =
+        QFile::encodeName(player + QStringLiteral("/iPod_Control")).toStdString();
+    int found = 0;
+    for (int i = 0; i < 2; ++i)
+        found = minimalWalk(database); // warms the cache
+    const double minimal = bestMilliseconds([&] { found = minimalWalk(database); });
+
+    frmMain window;
+    window.show();
+    QApplication::processEvents();
+    window.txtDrvOutput->setText(QStringLiteral("b:"));
+    window.txtiPodDB->setText(QStringLiteral("\\iPod_Control\\"));
+    const double empty = residentMegabytes();
+
+    const double listing = bestMilliseconds([&] {
+        window.cmdListSongs_Click();
+        QApplication::processEvents(); // the grid shows its rows
+    });
+    const double full = residentMegabytes();
+
+    // Where the time goes: the listing's three long steps, each timed on its own.
+    double search = 0, tags = 0, sort = 0;
+    {
+        const auto timed = [](const std::function<void()> &step) {
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                             start)
+                .count();
+        };
+        SongGrid *grid = window.lstFiles;
+        grid->setRows(1);
+        QString folder = QStringLiteral("b:\\iPod_Control\\");
+        SongWalk walk([grid](const QString &match) { grid->AddItem(match); },
+                      [] { QCoreApplication::processEvents(); });
+        search = timed([&] { walk.FindFilesAPI(folder, QStringLiteral("*.mp3")); });
+        tags = timed([&] { window.Processing(); });
+        sort = timed([&] {
+            grid->setCol(0);
+            grid->setSort(1);
+        });
+    }
+
+    std::printf("rows listed:   %d (minimal walk found %d)\n", window.lstFiles->Rows() - 1, found);
+    std::printf("minimal walk:  %.1f ms\n", minimal);
+    std::printf("listing:       %.1f ms\n", listing);
+    std::printf("ratio:         %.2f (goal 1.5 or less)\n", listing / minimal);
+    std::printf("  of which:    search %.1f ms, tag pass %.1f ms, sort %.1f ms\n", search, tags,
+                sort);
+    std::printf("grid memory:   %.1f MB above the empty program (goal 20 MB or less)\n",
+                full - empty);
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "platform/file_access.h"
+
+#include <cerrno>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/local_names.h"
+#include "platform/vb_error.h"
+#include "platform/local_path.h"
+
+namespace {
+
+// Opens a player path for reading: a descriptor, or -1 with errno set.
+int openForReading(const QString &path) {
+    const auto fd = onLocalPath(path, [](const QString &local) -> std::optional<int> {
+        const int opened = open(localNames::encode(local).constData(), O_RDONLY | O_CLOEXEC);
+        return opened < 0 ? std::nullopt : std::optional<int>(opened);
+    });
+    return fd ? *fd : -1;
+}
+
+// Reads up to `count` bytes, going on after a short read until the end of the file.
+ssize_t readFully(int fd, char *buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = read(fd, buffer + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+std::int64_t FileLen(const QString &path) {
+    const auto info = onLocalPath(
+        path, [](const QString &local) -> std::optional<struct stat> {
+            struct stat found {};
+            if (stat(localNames::encode(local).constData(), &found) != 0)
+                return std::nullopt;
+            return found;
+        });
+    if (!info || S_ISDIR(info->st_mode))
+        throw VbError(ErrorNumber::FileNotFound);
+    return info->st_size;
+}
+
+HFILE _lopen(const QString &path, int mode) {
+    if (mode != OF_READ)
+        return HFILE_ERROR; // the program only ever reads
+    const int fd = openForReading(path);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+std::int64_t _llseek(HFILE file, std::int64_t offset, int origin) {
+    if (file < 0 || origin != FILE_BEGIN)
+        return HFILE_ERROR;
+    const off_t at = lseek(file, static_cast<off_t>(offset), SEEK_SET);
+    return at < 0 ? HFILE_ERROR : at;
+}
+
+std::uint32_t _lread(HFILE file, char *buffer, std::uint32_t count) {
+    if (file < 0)
+        return static_cast<std::uint32_t>(HFILE_ERROR);
+    const ssize_t got = readFully(file, buffer, count);
+    return got < 0 ? static_cast<std::uint32_t>(HFILE_ERROR) : static_cast<std::uint32_t>(got);
+}
+
+HFILE _lclose(HFILE file) {
+    if (file < 0 || close(file) != 0)
+        return HFILE_ERROR;
+    return 0;
+}
+
+BinaryFile::BinaryFile(const QString &path) {
+    m_fd = openForReading(path);
+    if (m_fd < 0)
+        throw VbError::fromErrno(errno);
+    struct stat info {};
+    if (fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(m_fd);
+        throw VbError(ErrorNumber::PathFileAccessError);
+    }
+}
+
+BinaryFile::~BinaryFile() {
+    close(m_fd);
+}
+
+std::int64_t BinaryFile::length() const {
+    struct stat info {};
+    if (fstat(m_fd, &info) != 0)
+        throw VbError::fromErrno(errno);
+    return info.st_size;
+}
+
+QByteArray BinaryFile::get(std::int64_t position, int count) const {
+    if (position < 1)
+        throw VbError(63, QStringLiteral("Bad record number"));
+    QByteArray bytes(count, '\0');
+    if (lseek(m_fd, static_cast<off_t>(position - 1), SEEK_SET) < 0)
+        throw VbError::fromErrno(errno);
+    const ssize_t got = readFully(m_fd, bytes.data(), static_cast<std::size_t>(count));
+    if (got < 0)
+        throw VbError::fromErrno(errno);
+    return bytes; // past the end the rest stays zero, as a fixed-length read leaves it
+}

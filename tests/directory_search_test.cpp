@@ -1,0 +1,128 @@
+#include "platform/directory_search.h"
+#include "platform/file_access.h"
+#include "platform/local_names.h"
+#include "platform/vb_error.h"
+#include "support/player_tree.h"
+
+#include <gtest/gtest.h>
+
+TEST(DirectorySearch, PatternsMatchWithoutRegardToLetterCase) {
+    struct Case {
+        const char16_t *pattern;
+        const char16_t *name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {u"*", u"anything", true},
+        {u"*", u".", true},
+        {u"*", u"..", true},
+        {u"*.mp3", u"a.mp3", true},
+        {u"*.mp3", u"A.MP3", true},
+        {u"*.mp3", u".mp3", true},
+        {u"*.mp3", u"x.mp3.mp3", true},
+        {u"*.mp3", u"a.mp3.bak", false},
+        {u"*.mp3", u"a.mp", false},
+        {u"*.mp3", u"mp3", false},
+        {u"*.mp3", u"Ünïcödé.Mp3", true},
+        {u"?.mp3", u"ab.mp3", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(matchesPattern(QStringView(c.pattern), QStringView(c.name)), c.matches)
+            << QString::fromUtf16(c.pattern).toStdString() << " "
+            << QString::fromUtf16(c.name).toStdString();
+}
+
+TEST(DirectorySearch, LocalNamesComeBackAsTheSameBytes) {
+    const QByteArray names[] = {
+        "plain.mp3",
+        "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.mp3", // valid UTF-8
+        "caf\xe9.mp3",                              // Latin-1, not UTF-8
+        "\xed\xa0\x80 \xc0\xaf \xf0\x90\x82\x80",   // a surrogate, an overlong, U+10080
+        "\xff\xfe\x80",
+    };
+    for (const QByteArray &bytes : names)
+        EXPECT_EQ(localNames::encode(localNames::decode(bytes)), bytes) << bytes.toHex().data();
+    EXPECT_EQ(localNames::decode("caf\xc3\xa9"), QStringLiteral("café"));
+}
+
+TEST(DirectorySearch, ListsEveryEntryAndReadsAttributes) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/a.mp3"), "x");
+    player.file(QStringLiteral("Music/B.MP3"), "x");
+    player.file(QStringLiteral("Music/c.txt"), "x");
+    player.folder(QStringLiteral("Music/sub.mp3"));
+
+    const auto names = [&](const QString &pattern) {
+        QStringList found;
+        WIN32_FIND_DATA data;
+        FindHandle search = FindFirstFile(player.windows(pattern), data);
+        if (!search)
+            return found;
+        do
+            found << data.cFileName;
+        while (FindNextFile(*search, data));
+        FindClose(search);
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(names(QStringLiteral("music/*")),
+              QStringList({".", "..", "B.MP3", "a.mp3", "c.txt", "sub.mp3"}));
+    EXPECT_EQ(names(QStringLiteral("Music/*.mp3")), QStringList({"B.MP3", "a.mp3", "sub.mp3"}));
+    EXPECT_TRUE(names(QStringLiteral("Music/*.wav")).isEmpty());
+    EXPECT_TRUE(names(QStringLiteral("Missing/*")).isEmpty());
+    WIN32_FIND_DATA data;
+    EXPECT_EQ(FindFirstFile(QStringLiteral("q:\\*"), data), nullptr) << "a drive not in the table";
+
+    EXPECT_EQ(GetFileAttributes(player.windows(QStringLiteral("Music/sub.mp3"))),
+              FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes(player.windows(QStringLiteral("Music/a.mp3"))) &
+                  FILE_ATTRIBUTE_DIRECTORY,
+              0u);
+    EXPECT_EQ(GetFileAttributes(player.windows(QStringLiteral("Music/gone"))),
+              INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(FileAccess, LengthsAndReadsOverPlayerPaths) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/a.mp3"), "0123456789");
+    player.folder(QStringLiteral("Music/x.mp3"));
+    EXPECT_EQ(FileLen(player.windows(QStringLiteral("MUSIC/A.mp3"))), 10);
+    EXPECT_THROW(FileLen(player.windows(QStringLiteral("Music/x.mp3"))), VbError)
+        << "a folder has no length";
+    EXPECT_THROW(FileLen(player.windows(QStringLiteral("Music/gone.mp3"))), VbError);
+
+    const HFILE file = _lopen(player.windows(QStringLiteral("Music/a.mp3")), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[4] = {'-', '-', '-', '-'};
+    EXPECT_EQ(_llseek(file, 8, FILE_BEGIN), 8);
+    EXPECT_EQ(_lread(file, buffer, 4), 2u);
+    EXPECT_EQ(QByteArray(buffer, 4), QByteArray("89--"));
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lopen(player.windows(QStringLiteral("Music/gone.mp3")), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lread(HFILE_ERROR, buffer, 4), static_cast<std::uint32_t>(HFILE_ERROR));
+
+    const BinaryFile binary(player.windows(QStringLiteral("Music/a.mp3")));
+    EXPECT_EQ(binary.get(1, 3), QByteArray("012"));
+    EXPECT_THROW(binary.get(0, 3), VbError);
+    EXPECT_THROW(BinaryFile(player.windows(QStringLiteral("Music/x.mp3"))), VbError);
+}
+
+TEST(DirectorySearch, PathsAreTriedAsTheyStandBeforeLetterCaseIsMatched) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/Song.mp3"), "x");
+    const QString root = player.local(QString());
+    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\\\song.mp3")),
+              root + QStringLiteral("Music/song.mp3"));
+    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\")),
+              root + QStringLiteral("Music/"));
+    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\..\\x")), std::nullopt);
+    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("q:\\x")), std::nullopt);
+    EXPECT_EQ(windowsPath::resolve(QStringLiteral("p:\\music\\SONG.MP3")),
+              root + QStringLiteral("Music/Song.mp3"));
+    EXPECT_EQ(windowsPath::resolve(QStringLiteral("p:\\Music\\x\\..\\Song.mp3")),
+              root + QStringLiteral("Music/Song.mp3"));
+    const QString escaped = QStringLiteral("p:\\Music\\") + localNames::decode("caf\xe9");
+    EXPECT_EQ(windowsPath::resolve(escaped),
+              root + QStringLiteral("Music/") + localNames::decode("caf\xe9"))
+        << "a name kept as its bytes passes through";
+}
