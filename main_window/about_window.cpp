@@ -7,6 +7,7 @@
 #include "platform/frame_shape.h"
 #include "platform/mouse_label.h"
 #include "platform/twips.h"
+#include "platform/fonts.h"
 
 #include <QLabel>
 
@@ -17,14 +18,6 @@ namespace {
 frmAbout *openWindow = nullptr;
 
 const QString websiteAddress = QStringLiteral("https://www.orvanta.com/quillsong/");
-
-QFont arial(int points, bool underline = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(true);
-    font.setUnderline(underline);
-    return font;
-}
 
 template <typename Label = QLabel>
 Label *label(QWidget *window, const char *name, const QString &text, QRect place) {
@@ -42,7 +35,7 @@ Label *label(QWidget *window, const char *name, const QString &text, QRect place
 
 frmAbout::frmAbout() {
     setObjectName(QStringLiteral("frmAbout"));
-    setFont(arial(9));
+    setFont(arialFont(9, true));
     infoWindow::setUp(this, 5415, 4455);
     const Ambient ambient{HostMode::Run, font()};
     const StoredLayout layout = StoredLayout::load(QStringLiteral(":/layouts/frmAbout.json"));
@@ -54,7 +47,7 @@ frmAbout::frmAbout() {
     imgPlug->setGeometry(twips::rect(0, 0, 1500, 2115));
 
     lblAbout = label(this, "lblAbout", QStringLiteral("About"), twips::rect(1680, 120, 1455, 495));
-    lblAbout->setFont(arial(24));
+    lblAbout->setFont(arialFont(24, true));
     lblAboutText = label(
         this, "lblAboutText",
         QStringLiteral("Quillsong was designed and made by Orvanta. It is entirely free "
@@ -64,7 +57,7 @@ frmAbout::frmAbout() {
         twips::rect(1680, 720, 3615, 1455));
     lblLink =
         label<MouseLabel>(this, "lblLink", websiteAddress, twips::rect(1680, 2160, 2295, 255));
-    lblLink->setFont(arial(9, true));
+    lblLink->setFont(arialFont(9, true, true));
     // The address is one line, longer than the link's design width: the box grows to the
     // right as far as the text column, instead of wrapping the address out of sight.
     lblLink->setWordWrap(false);
@@ -76,7 +69,7 @@ frmAbout::frmAbout() {
     lblLink->setPalette(blue);
     lblLink->setCursor(QCursor(QPixmap(QStringLiteral(":/images/hand.png")), 13, 4));
     lblHelp = label(this, "lblHelp", QStringLiteral("Help"), twips::rect(1680, 2520, 1215, 615));
-    lblHelp->setFont(arial(24));
+    lblHelp->setFont(arialFont(24, true));
     lblHelpText = label(this, "lblHelpText",
                         QStringLiteral("If you would like help in using Quillsong please click "
                                        "the button below or use our website."),

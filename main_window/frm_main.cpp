@@ -11,6 +11,7 @@
 #include "platform/picture_panel.h"
 #include "platform/program_end.h"
 #include "platform/twips.h"
+#include "platform/fonts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,20 +24,13 @@
 
 namespace {
 
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 const QFont &windowFont() {
-    static const QFont font = arial(9, true);
+    static const QFont font = arialFont(9, true);
     return font;
 }
 
 const QFont &smallFont() {
-    static const QFont font = arial(8.25, false);
+    static const QFont font = arialFont(8.25, false);
     return font;
 }
 

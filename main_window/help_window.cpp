@@ -4,6 +4,7 @@
 #include "picture_button/mac_os_button.h"
 #include "platform/frame_shape.h"
 #include "platform/twips.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,10 +39,7 @@ frmHelp::frmHelp() {
     lblSteps->setText(stepsText);
     lblSteps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSteps->setWordWrap(true);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSize(9);
-    arial.setBold(true);
-    lblSteps->setFont(arial);
+    lblSteps->setFont(arialFont(9, true));
     lblSteps->setGeometry(twips::rect(120, 5400, 5775, 975));
 
     Shape1 = infoWindow::frame(this);

@@ -6,6 +6,7 @@
 
 #include "platform/frame_shape.h"
 #include "platform/twips.h"
+#include "platform/fonts.h"
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));
@@ -28,10 +29,7 @@ frmWait::frmWait() {
     lblListInfo->setTextFormat(Qt::PlainText);
     lblListInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblListInfo->setWordWrap(true);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    font.setBold(true);
-    lblListInfo->setFont(font);
+    lblListInfo->setFont(arialFont(9, true));
     lblListInfo->setGeometry(twips::rect(2040, 600, 2775, 495));
 
     Shape1 = new FrameShape(this, QColor(128, 128, 128), 2);

@@ -2,6 +2,7 @@
 
 #include "platform/mouse_label.h"
 #include "platform/twips.h"
+#include "platform/fonts.h"
 
 #include <QTimer>
 
@@ -13,13 +14,6 @@ QLabel *facePicture(QWidget *parent, const QString &resource, int left, int top)
     picture->setGeometry(twips::rect(left, top, 1125, 345));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
-}
-
-QFont captionFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(9);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -44,7 +38,7 @@ MacOsButton::MacOsButton(QWidget *host, Ambient ambient)
     m_lblButtonText->setGeometry(twips::rect(0, 60, 1125, 255));
     m_lblButtonText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_lblButtonText->setTextFormat(Qt::PlainText);
-    m_lblButtonText->setFont(captionFont());
+    m_lblButtonText->setFont(arialFont(9, true));
     m_lblButtonText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_lblClick = new MouseLabel(this);
