@@ -45,6 +45,7 @@ void setWhiteBackground(QWidget *widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Button, Qt::white); // a check box fills with its button colour
     widget->setPalette(palette);
 }
 
