@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,9 +42,7 @@ namespace {
 
 // The text folded once as a case-insensitive QString::compare folds it at every comparison:
 // unit by unit, a surrogate pair as its whole character.
-std::u32string caseFolded(const QString &text) {
-    std::u32string folded;
-    folded.reserve(static_cast<std::size_t>(text.size()));
+void appendCaseFolded(const QString &text, std::u32string &folded) {
     char16_t previous = 0;
     for (const QChar c : text) {
         char32_t unit = c.unicode();
@@ -52,22 +51,14 @@ std::u32string caseFolded(const QString &text) {
         previous = c.unicode();
         folded.push_back(QChar::toCaseFolded(unit));
     }
-    return folded;
 }
 
 struct SortKey {
-    bool isNumber;
-    double number;
-    std::u32string folded; // texts only
+    bool isNumber = false;
+    double number = 0.0;
+    std::u32string_view folded; // texts only
+    std::size_t row = 0;
 };
-
-SortKey keyOf(const QString &cell) {
-    SortKey key{false, 0.0, {}};
-    key.isNumber = readsAsNumber(cell, &key.number);
-    if (!key.isNumber)
-        key.folded = caseFolded(cell);
-    return key;
-}
 
 bool keyBefore(const SortKey &a, const SortKey &b) {
     if (a.isNumber != b.isNumber)
@@ -77,28 +68,47 @@ bool keyBefore(const SortKey &a, const SortKey &b) {
     return a.folded < b.folded;
 }
 
+// The keys of a column, made once per row rather than once per comparison; the folded texts
+// lie end to end in `pool`, which must outlive the keys.
+std::vector<SortKey> keysOf(const std::vector<const QString *> &cells, std::u32string &pool) {
+    std::vector<SortKey> keys(cells.size());
+    std::vector<std::size_t> starts(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        keys[i].row = i;
+        keys[i].isNumber = readsAsNumber(*cells[i], &keys[i].number);
+        starts[i] = pool.size();
+        if (!keys[i].isNumber)
+            appendCaseFolded(*cells[i], pool);
+    }
+    const std::u32string_view all = pool; // the pool is complete: its views stay valid
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::size_t end = i + 1 < keys.size() ? starts[i + 1] : pool.size();
+        keys[i].folded = all.substr(starts[i], end - starts[i]);
+    }
+    return keys;
+}
+
 } // namespace
 
 bool sortsBefore(const QString &a, const QString &b) {
-    return keyBefore(keyOf(a), keyOf(b));
+    std::u32string pool;
+    const auto keys = keysOf({&a, &b}, pool);
+    return keyBefore(keys[0], keys[1]);
 }
 
 void sortRows(std::vector<GridRow> &rows, std::size_t first, int keyColumn) {
     if (first >= rows.size())
         return;
-    // Each key is made once per row, not once per comparison.
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size() - first);
+    std::vector<const QString *> cells;
+    cells.reserve(rows.size() - first);
     for (std::size_t i = first; i < rows.size(); ++i)
-        keys.push_back(keyOf(rows[i][keyColumn]));
-    std::vector<std::size_t> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keyBefore(keys[a], keys[b]); });
+        cells.push_back(&rows[i][keyColumn]);
+    std::u32string pool;
+    std::vector<SortKey> keys = keysOf(cells, pool);
+    std::stable_sort(keys.begin(), keys.end(), keyBefore);
     std::vector<GridRow> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(rows[first + i]));
+    sorted.reserve(keys.size());
+    for (const SortKey &key : keys)
+        sorted.push_back(std::move(rows[first + key.row]));
     std::move(sorted.begin(), sorted.end(), rows.begin() + static_cast<std::ptrdiff_t>(first));
 }
