@@ -46,6 +46,8 @@ void SongGridModel::appendRow() {
 
 void SongGridModel::resetAll() {
     beginResetModel();
+    m_firstChanged = 0;
+    m_lastChanged = -1; // the reset repaints every cell
     endResetModel();
 }
 
@@ -54,8 +56,29 @@ void SongGridModel::cellChanged(int gridRow, int col) {
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    const QModelIndex cell = index(gridRow - 1, col);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    // The tag pass changes two cells of every row; the view hears of them once, when the event
+    // loop next runs, instead of at each cell. The model's own answers are current throughout.
+    const int row = gridRow - 1;
+    if (m_firstChanged > m_lastChanged) {
+        m_firstChanged = row;
+        m_lastChanged = row;
+    } else {
+        m_firstChanged = std::min(m_firstChanged, row);
+        m_lastChanged = std::max(m_lastChanged, row);
+    }
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QMetaObject::invokeMethod(this, &SongGridModel::reportChangedCells, Qt::QueuedConnection);
+}
+
+void SongGridModel::reportChangedCells() {
+    m_changePending = false;
+    const int last = std::min(m_lastChanged, rowCount() - 1);
+    if (m_firstChanged <= last)
+        emit dataChanged(index(m_firstChanged, 0), index(last, columns - 1), {Qt::DisplayRole});
+    m_firstChanged = 0;
+    m_lastChanged = -1;
 }
 
 SongGrid::SongGrid(QWidget *parent) : QTableView(parent), m_cells(1) {

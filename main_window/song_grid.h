@@ -23,7 +23,12 @@ public:
     void cellChanged(int gridRow, int col);
 
 private:
+    void reportChangedCells();
+
     std::vector<GridRow> &m_cells;
+    bool m_changePending = false;
+    int m_firstChanged = 0; // model rows
+    int m_lastChanged = -1;
 };
 
 // The song list: two columns, row 0 the fixed header row (shown as the heading), rows below it

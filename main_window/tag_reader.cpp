@@ -1,5 +1,6 @@
 #include "main_window/tag_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <QComboBox>
@@ -17,26 +18,27 @@ constexpr int blockSize = 128;
 const QString unknown = QStringLiteral("Unknown");
 
 // Byte positions count from 1, as the tag's layout is written.
-QByteArray bytesAt(const QByteArray &block, int first, int length) {
-    return block.mid(first - 1, length);
+QByteArrayView bytesAt(const QByteArray &block, qsizetype first, qsizetype length) {
+    const qsizetype from = std::min(first - 1, block.size());
+    return QByteArrayView(block).sliced(from, std::min(length, block.size() - from));
 }
 
 // Spaces are the same byte in the code page, so the field is cut and trimmed before decoding.
-QByteArray trimSpaces(QByteArrayView bytes) {
+QByteArrayView trimSpaces(QByteArrayView bytes) {
     qsizetype begin = 0;
     qsizetype end = bytes.size();
     while (begin < end && bytes[begin] == ' ')
         ++begin;
     while (end > begin && bytes[end - 1] == ' ')
         --end;
-    return bytes.sliced(begin, end - begin).toByteArray();
+    return bytes.sliced(begin, end - begin);
 }
 
 } // namespace
 
-QString cleanTagField(const QByteArray &field) {
+QString cleanTagField(QByteArrayView field) {
     const qsizetype nul = field.indexOf('\0');
-    const QByteArray text = trimSpaces(QByteArrayView(field).first(nul >= 0 ? nul : field.size()));
+    const QByteArrayView text = trimSpaces(field.first(nul >= 0 ? nul : field.size()));
     return text.isEmpty() ? unknown : codePage::toUnicode(text);
 }
 

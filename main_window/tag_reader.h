@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Artist and title as a song row shows them.
@@ -16,7 +17,7 @@ struct SongTag {
 SongTag songTagOf(const QByteArray &block);
 
 // A tag text field: cut at its first NUL, spaces trimmed at both ends, "Unknown" when empty.
-QString cleanTagField(const QByteArray &field);
+QString cleanTagField(QByteArrayView field);
 
 // The genre number of a 128-byte block whose marker reads "tag" in any letter case.
 std::optional<int> genreNumberOf(const QByteArray &block);

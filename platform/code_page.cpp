@@ -60,16 +60,17 @@ QByteArray fromUnicode(const QString &text) {
     return out;
 }
 
-QString toUnicode(const QByteArray &bytes) {
+QString toUnicode(QByteArrayView bytes) {
     const auto &table = upperHalf().toUnicode;
-    QString out;
-    out.reserve(bytes.size());
+    // One character a byte: written in place, since every tag of a listing comes through here.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *next = out.data();
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (value < 0x80)
-            out.append(QChar(value));
+            *next++ = QChar(value);
         else
-            out.append(QChar(static_cast<char16_t>(table[value - 0x80]))); // all in the BMP
+            *next++ = QChar(static_cast<char16_t>(table[value - 0x80])); // all in the BMP
     }
     return out;
 }

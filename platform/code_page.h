@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The system's 8-bit code page, Windows-1252.
@@ -10,6 +11,6 @@ namespace codePage {
 QByteArray fromUnicode(const QString &text);
 
 // Never fails: the five bytes Windows-1252 leaves undefined map to the same code point.
-QString toUnicode(const QByteArray &bytes);
+QString toUnicode(QByteArrayView bytes);
 
 } // namespace codePage

@@ -41,9 +41,9 @@ FolderListing *installed = nullptr;
 
 std::optional<struct stat> statOf(const QString &path) {
     return onLocalPath(
-        path, [](const QString &local) -> std::optional<struct stat> {
+        path, [](const QByteArray &local) -> std::optional<struct stat> {
             struct stat info {};
-            if (stat(localNames::encode(local).constData(), &info) != 0)
+            if (stat(local.constData(), &info) != 0)
                 return std::nullopt;
             return info;
         });
@@ -107,8 +107,10 @@ bool FindSearch::next(WIN32_FIND_DATA &found) {
 
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
-    auto reader = onLocalPath(pattern.left(cut),
-                              [](const QString &local) { return folderListing().open(local); });
+    // The listing takes the folder as text; decoding gives back the very bytes to open.
+    auto reader = onLocalPath(pattern.left(cut), [](const QByteArray &local) {
+        return folderListing().open(localNames::decode(local));
+    });
     if (!reader)
         return nullptr;
     auto search = std::make_unique<FindSearch>(std::move(reader), pattern.mid(cut));

@@ -102,20 +102,39 @@ public:
 
     std::vector<DriveEntry> drives() {
         std::lock_guard lock(m_mutex);
+        refresh();
+        return m_drives;
+    }
+
+    std::optional<QString> mountRoot(QChar letter) {
+        std::lock_guard lock(m_mutex);
+        refresh();
+        for (const DriveEntry &drive : m_drives) {
+            if (drive.letter == letter)
+                return drive.mountRoot;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void refresh() {
         pollfd change{m_watch, POLLPRI, 0};
         if (!m_read || m_watch < 0 || ::poll(&change, 1, 0) > 0) {
             m_drives = windowsPath::drivesFromMountInfo(readMountInfo());
             m_read = true;
         }
-        return m_drives;
     }
 
-private:
     int m_watch;
     bool m_read = false;
     std::mutex m_mutex;
     std::vector<DriveEntry> m_drives;
 };
+
+CachedDrives &cachedDrives() {
+    static CachedDrives cache;
+    return cache;
+}
 
 } // namespace
 
@@ -151,13 +170,16 @@ std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
 }
 
 std::vector<DriveEntry> systemDriveTable(bool withLabels) {
-    static CachedDrives cache;
-    std::vector<DriveEntry> drives = cache.drives();
+    std::vector<DriveEntry> drives = cachedDrives().drives();
     if (withLabels) {
         for (DriveEntry &drive : drives)
             drive.label = volumeRecords::read(drive.device).label;
     }
     return drives;
+}
+
+std::optional<QString> systemMountRoot(QChar letter) {
+    return cachedDrives().mountRoot(letter);
 }
 
 } // namespace windowsPath

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace windowsPath {
@@ -16,5 +17,8 @@ std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo);
 // This machine's drives; labels are read from the volumes only when asked for, since finding
 // a drive's folder happens for every path and needs none.
 std::vector<DriveEntry> systemDriveTable(bool withLabels = true);
+
+// The folder of one of this machine's drives, without copying the table.
+std::optional<QString> systemMountRoot(QChar letter);
 
 } // namespace windowsPath

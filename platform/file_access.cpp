@@ -14,8 +14,8 @@ namespace {
 
 // Opens a player path for reading: a descriptor, or -1 with errno set.
 int openForReading(const QString &path) {
-    const auto fd = onLocalPath(path, [](const QString &local) -> std::optional<int> {
-        const int opened = open(localNames::encode(local).constData(), O_RDONLY | O_CLOEXEC);
+    const auto fd = onLocalPath(path, [](const QByteArray &local) -> std::optional<int> {
+        const int opened = open(local.constData(), O_RDONLY | O_CLOEXEC);
         return opened < 0 ? std::nullopt : std::optional<int>(opened);
     });
     return fd ? *fd : -1;
@@ -41,9 +41,9 @@ ssize_t readFully(int fd, char *buffer, std::size_t count) {
 
 std::int64_t FileLen(const QString &path) {
     const auto info = onLocalPath(
-        path, [](const QString &local) -> std::optional<struct stat> {
+        path, [](const QByteArray &local) -> std::optional<struct stat> {
             struct stat found {};
-            if (stat(localNames::encode(local).constData(), &found) != 0)
+            if (stat(local.constData(), &found) != 0)
                 return std::nullopt;
             return found;
         });

@@ -39,6 +39,13 @@ int utf8Sequence(const QByteArray &bytes, qsizetype at, char32_t &codePoint) {
     return length;
 }
 
+// A unit that stands for a byte that was not part of valid UTF-8: a lone U+DC80..U+DCFF.
+bool isKeptByte(const QString &name, qsizetype i) {
+    const char16_t unit = name[i].unicode();
+    const bool paired = i > 0 && name[i - 1].isHighSurrogate();
+    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF && !paired;
+}
+
 bool isAscii(const QByteArray &bytes) {
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80)
@@ -74,6 +81,11 @@ QString decode(const QByteArray &bytes) {
 }
 
 QByteArray encode(const QString &name) {
+    qsizetype first = 0;
+    while (first < name.size() && !isKeptByte(name, first))
+        ++first;
+    if (first == name.size())
+        return name.toUtf8(); // the usual name, plain UTF-8 throughout
     QByteArray bytes;
     bytes.reserve(name.size());
     qsizetype runStart = 0;
@@ -81,13 +93,10 @@ QByteArray encode(const QString &name) {
         if (end > runStart)
             bytes.append(QStringView(name).mid(runStart, end - runStart).toUtf8());
     };
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i].unicode();
-        const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
-        const bool paired = lowSurrogate && i > 0 && name[i - 1].isHighSurrogate();
-        if (unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF && !paired) {
+    for (qsizetype i = first; i < name.size(); ++i) {
+        if (isKeptByte(name, i)) {
             flushRun(i);
-            bytes.append(static_cast<char>(unit - escapeBase));
+            bytes.append(static_cast<char>(name[i].unicode() - escapeBase));
             runStart = i + 1;
         }
     }

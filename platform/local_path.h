@@ -2,26 +2,29 @@
 
 #include <cerrno>
 
+#include <QByteArray>
 #include <QString>
 
+#include "platform/local_names.h"
 #include "platform/windows_path.h"
 
-// Runs `call` with the local form of a player path and gives its result, which reads false on
-// failure with errno set. The path is tried as it stands first, and only when nothing is
-// found there is it resolved name by name without regard to letter case: most paths name
-// their entries exactly, and this spares them a look of their own before the real call.
+// Runs `call` with the local form of a player path, as the system calls take it, and gives its
+// result, which reads false on failure with errno set. The path is tried as it stands first,
+// and only when nothing is found there is it resolved name by name without regard to letter
+// case: most paths name their entries exactly, and this spares them a look of their own
+// before the real call.
 template <typename Call>
-auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QString())) {
-    const auto exact = windowsPath::exactPath(path);
+auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray())) {
+    const auto exact = windowsPath::exactLocalPath(path);
     if (exact) {
         auto result = call(*exact);
         if (result || (errno != ENOENT && errno != ENOTDIR))
             return result;
     }
     const auto resolved = windowsPath::resolve(path);
-    if (!resolved || (exact && *resolved == *exact)) {
+    if (!resolved || (exact && *resolved == windowsPath::exactPath(path))) {
         errno = resolved ? ENOENT : ENODEV;
         return {};
     }
-    return call(*resolved);
+    return call(localNames::encode(*resolved));
 }

@@ -32,11 +32,13 @@ QString matchComponent(const QString &folder, const QString &name) {
     return name;
 }
 
-// The folder of a drive, found without reading any volume's label.
+// The folder of a drive, found without reading any volume's label. Every path asks for it,
+// so the table is not copied.
 std::optional<QString> mountRootOf(QChar letter) {
     const QChar wanted = letter.toLower();
-    const auto drives = givenTable() ? *givenTable() : windowsPath::systemDriveTable(false);
-    for (const DriveEntry &drive : drives) {
+    if (!givenTable())
+        return windowsPath::systemMountRoot(wanted);
+    for (const DriveEntry &drive : *givenTable()) {
         if (drive.letter == wanted)
             return drive.mountRoot;
     }
@@ -69,6 +71,36 @@ std::optional<DriveSplit> splitDrive(const QString &path) {
 
 bool isSeparator(QChar c) {
     return c == u'\\' || c == u'/';
+}
+
+// Writes the drive's root and the names of the rest joined by "/", each character through
+// `put`; false when a name is "." or "..", or when `put` refuses a character.
+template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
+    for (const QChar c : split.root) {
+        if (!put(c))
+            return false;
+    }
+    const QStringView rest = split.rest;
+    for (qsizetype i = 0; i < rest.size();) {
+        if (isSeparator(rest[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < rest.size() && !isSeparator(rest[end]))
+            ++end;
+        const QStringView part = rest.mid(i, end - i);
+        if (part == u"." || part == u"..")
+            return false;
+        if (!put(QChar(u'/')))
+            return false;
+        for (const QChar c : part) {
+            if (!put(c))
+                return false;
+        }
+        i = end;
+    }
+    return true;
 }
 
 QString joined(QString resolved, bool trailing) {
@@ -138,26 +170,43 @@ std::optional<QString> exactPath(const QString &path) {
         return std::nullopt;
     // Written into one buffer: the program asks this for every file of a listing.
     QString exact(split->root.size() + split->rest.size() + 1, Qt::Uninitialized);
-    QChar *const begin = exact.data();
-    QChar *out = std::copy(split->root.cbegin(), split->root.cend(), begin);
-    const QStringView rest = split->rest;
-    for (qsizetype i = 0; i < rest.size();) {
-        if (isSeparator(rest[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < rest.size() && !isSeparator(rest[end]))
-            ++end;
-        const QStringView part = rest.mid(i, end - i);
-        if (part == u"." || part == u"..")
-            return std::nullopt;
-        *out++ = u'/';
-        out = std::copy(part.cbegin(), part.cend(), out);
-        i = end;
+    QChar *out = exact.data();
+    if (!joinExact(*split, [&](QChar c) {
+            *out++ = c;
+            return true;
+        }))
+        return std::nullopt;
+    exact.truncate(out - exact.constData());
+    return joined(std::move(exact), split->trailing);
+}
+
+std::optional<QByteArray> exactLocalPath(const QString &path) {
+    const auto split = splitDrive(path);
+    if (!split)
+        return std::nullopt;
+    // The usual path is ASCII throughout, where each character is its own byte: written
+    // straight into the bytes, without the text form in between.
+    QByteArray local(split->root.size() + split->rest.size() + 1, Qt::Uninitialized);
+    char *out = local.data();
+    bool ascii = true;
+    const bool whole = joinExact(*split, [&](QChar c) {
+        ascii = c.unicode() < 0x80;
+        if (ascii)
+            *out++ = static_cast<char>(c.unicode());
+        return ascii;
+    });
+    if (!ascii) {
+        const auto exact = exactPath(path);
+        return exact ? std::optional(localNames::encode(*exact)) : std::nullopt;
     }
-    exact.truncate(out - begin);
-    return joined(exact, split->trailing);
+    if (!whole)
+        return std::nullopt;
+    local.truncate(out - local.constData());
+    if (local.isEmpty())
+        local = "/";
+    if (split->trailing && !local.endsWith('/'))
+        local += '/';
+    return local;
 }
 
 std::optional<QString> resolve(const QString &path) {

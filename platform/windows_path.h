@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -31,5 +32,7 @@ std::optional<QString> resolve(const QString &path);
 // The path as it stands, without matching letter case: the drive's root joined with the
 // names. Nothing when it names a drive not in the table or steps through "." or "..".
 std::optional<QString> exactPath(const QString &path);
+// The same path as the system calls take it: localNames::encode of exactPath.
+std::optional<QByteArray> exactLocalPath(const QString &path);
 
 } // namespace windowsPath
