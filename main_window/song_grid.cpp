@@ -18,7 +18,7 @@ VbError invalidCol() {
 } // namespace
 
 int SongGridModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_cells.size()) - 1;
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int SongGridModel::columnCount(const QModelIndex &parent) const {
@@ -39,13 +39,27 @@ QVariant SongGridModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void SongGridModel::appendRow() {
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
+    // A listing appends thousands of rows; the view hears of them together, when the event loop
+    // next runs. The grid's own answers come from the cells and are current throughout.
+    if (m_rowsPending)
+        return;
+    m_rowsPending = true;
+    QMetaObject::invokeMethod(this, &SongGridModel::reportNewRows, Qt::QueuedConnection);
+}
+
+void SongGridModel::reportNewRows() {
+    m_rowsPending = false;
+    const int rows = static_cast<int>(m_cells.size()) - 1;
+    if (rows <= m_shownRows)
+        return;
+    beginInsertRows({}, m_shownRows, rows - 1);
+    m_shownRows = rows;
     endInsertRows();
 }
 
 void SongGridModel::resetAll() {
     beginResetModel();
+    m_shownRows = static_cast<int>(m_cells.size()) - 1;
     m_firstChanged = 0;
     m_lastChanged = -1; // the reset repaints every cell
     endResetModel();
@@ -192,6 +206,7 @@ void SongGrid::showCurrentCell() {
 
 void SongGrid::syncCurrentCell() {
     m_showPending = false;
+    m_model->reportNewRows();
     const QModelIndex cell =
         m_row >= 1 && m_row < Rows() ? m_model->index(m_row - 1, m_col) : QModelIndex();
     selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);

@@ -21,11 +21,15 @@ public:
     void appendRow();
     void resetAll();
     void cellChanged(int gridRow, int col);
+    // Tells the view of the rows appended since it last heard.
+    void reportNewRows();
 
 private:
     void reportChangedCells();
 
     std::vector<GridRow> &m_cells;
+    int m_shownRows = 0; // the rows the view knows of
+    bool m_rowsPending = false;
     bool m_changePending = false;
     int m_firstChanged = 0; // model rows
     int m_lastChanged = -1;

@@ -86,6 +86,7 @@ TEST(SongGrid, ClickSelectionRules) {
     host.resize(320, 420);
     SongGrid *grid = gridWith(host, {"x", "y", "z"});
     host.show();
+    QCoreApplication::processEvents(); // the view shows new rows once the event loop has run
     QSignalSpy clicks(grid, &SongGrid::Click);
 
     const QRect cell = grid->visualRect(grid->model()->index(2, 1));
