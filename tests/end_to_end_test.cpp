@@ -128,10 +128,8 @@ TEST_F(EndToEnd, APersonListsFetchesSavesAndSwitchesOptions) {
     // A proxy on loopback: plain http gets a page, a tunnel for https is refused.
     HttpServer proxy(
         [](const std::string &target) {
-            if (target.rfind("http://", 0) == 0)
-                return HttpResponse{
-                    200, "OK", {{"Content-Type", "text/html"}}, "<p>la la</p>", false};
-            return HttpResponse{403, "Forbidden", {}, "", false};
+            return target.rfind("http://", 0) == 0 ? httpAnswer(200, "<p>la la</p>")
+                                                   : httpAnswer(403, "");
         },
         8);
 

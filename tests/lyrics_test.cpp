@@ -19,15 +19,6 @@ namespace {
 const QRect automaticPlace = twips::rect(5520, 360, 4095, 3135);
 const QRect manualPlace = twips::rect(5520, 1080, 4095, 2415);
 
-HttpResponse answer(int status, std::string body, std::string contentType = "text/html") {
-    HttpResponse response;
-    response.status = status;
-    response.reason = status == 200 ? "OK" : "Not OK";
-    response.headers = {{"Content-Type", std::move(contentType)}};
-    response.body = std::move(body);
-    return response;
-}
-
 QString opening(const QString &title) {
     return lyrics::openingLinkLine(title);
 }
@@ -157,7 +148,7 @@ protected:
 TEST_F(LyricsTest, AutomaticFetchFramesTheCurrentSongsCleanedPage) {
     const std::string page = "<html><body><h1>AC/DC - T\xc3\xa9st</h1>\r\n"
                              "Line&nbsp;one<br>\r\nLine two &amp; more\r\n</body></html>";
-    HttpServer server([&](const std::string &) { return answer(200, page); });
+    HttpServer server([&](const std::string &) { return httpAnswer(200, page); });
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}, {u"AC/DC"_qs, u"Tést"_qs}});
     w.RTB->setText(u"old note"_qs);
@@ -184,7 +175,7 @@ TEST_F(LyricsTest, AutomaticFetchFramesTheCurrentSongsCleanedPage) {
 
 TEST_F(LyricsTest, NotFoundAnswerShowsTheNoticeAndStillFramesThePage) {
     HttpServer server([](const std::string &) {
-        return answer(404, "<html><h1>Coldplay - Yellow</h1><p>Song not found</p></html>\r\n");
+        return httpAnswer(404, "<html><h1>Coldplay - Yellow</h1><p>Song not found</p></html>\r\n");
     });
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
@@ -207,11 +198,11 @@ TEST_F(LyricsTest, FailedFetchLeavesTheTwoLinksAndEmptiesThePageBox) {
     HttpServer server(
         [&served](const std::string &) {
             if (served++ == 0)
-                return answer(200, "<p>Look at the stars</p>");
+                return httpAnswer(200, "<p>Look at the stars</p>");
             // A server's error page is never framed as lyrics; nor is a 404 that is not the
             // site's not-found answer.
-            return served == 2 ? answer(500, "<h1>Internal Server Error</h1>")
-                               : answer(404, "<h1>Not Found</h1>");
+            return served == 2 ? httpAnswer(500, "<h1>Internal Server Error</h1>")
+                               : httpAnswer(404, "<h1>Not Found</h1>");
         },
         3);
     frmMain &w = windowFor(server);
@@ -253,7 +244,7 @@ TEST_F(LyricsTest, RefusedConnectionAndSlowServerFailSilently) {
 }
 
 TEST_F(LyricsTest, AutomaticFetchWithoutSongRowsKeepsTheBoxes) {
-    HttpServer server([](const std::string &) { return answer(200, "words"); });
+    HttpServer server([](const std::string &) { return httpAnswer(200, "words"); });
     frmMain &w = windowFor(server);
     w.txtArtist->setText(u"Typed"_qs);
     w.txtSong->setText(u"Title"_qs);
@@ -266,7 +257,7 @@ TEST_F(LyricsTest, AutomaticFetchWithoutSongRowsKeepsTheBoxes) {
 }
 
 TEST_F(LyricsTest, ManualFetchEmptiesTheCurrentCellAndUsesTheBoxesAsTyped) {
-    HttpServer server([](const std::string &) { return answer(200, "<i>la la</i>"); }, 2);
+    HttpServer server([](const std::string &) { return httpAnswer(200, "<i>la la</i>"); }, 2);
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}, {u"Muse"_qs, u"Uprising"_qs}});
     w.lstFiles->setRow(1);
@@ -296,7 +287,7 @@ TEST_F(LyricsTest, ManualFetchEmptiesTheCurrentCellAndUsesTheBoxesAsTyped) {
 }
 
 TEST_F(LyricsTest, ManualFetchBeforeAListingLeavesTheHeadings) {
-    HttpServer server([](const std::string &) { return answer(200, ""); });
+    HttpServer server([](const std::string &) { return httpAnswer(200, ""); });
     frmMain &w = windowFor(server);
     w.lstFiles->setTextMatrix(0, 0, u"Artist"_qs);
     w.lstFiles->setTextMatrix(0, 1, u"Title"_qs);
@@ -335,7 +326,7 @@ TEST_F(LyricsTest, ModeSwitchMovesTheNoteBoxAndShowsTheEntryControls) {
 }
 
 TEST_F(LyricsTest, AutomaticFetchInManualModeKeepsTheCaption) {
-    HttpServer server([](const std::string &) { return answer(200, "words"); });
+    HttpServer server([](const std::string &) { return httpAnswer(200, "words"); });
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
     w.cmdManualMode_Click();
@@ -363,7 +354,7 @@ TEST_F(LyricsTest, PageOfSeveralMegabytesIsCleanedWhole) {
     int lines = 0;
     while (page.size() < 4'000'000)
         page += "<p class=\"verse\">line " + std::to_string(lines++) + "</p>\r\n";
-    HttpServer server([&page](const std::string &) { return answer(200, page); });
+    HttpServer server([&page](const std::string &) { return httpAnswer(200, page); });
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
 

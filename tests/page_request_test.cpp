@@ -6,15 +6,6 @@
 
 namespace {
 
-HttpResponse page(std::string body, std::string contentType = "text/html", int status = 200) {
-    HttpResponse response;
-    response.status = status;
-    response.reason = status == 200 ? "OK" : "Other";
-    response.headers = {{"Content-Type", std::move(contentType)}};
-    response.body = std::move(body);
-    return response;
-}
-
 // The number of a failed request, or 0 when it gave an answer.
 int failureOf(const PageRequest &request, const QString &address) {
     try {
@@ -56,8 +47,8 @@ TEST(PageRequest, GivesStatusAndTextOfEveryAnswer) {
     HttpServer server(
         [](const std::string &target) {
             if (target == "/missing")
-                return page("<p>gone</p>", "text/html; charset=utf-8", 404);
-            return page("<p>caf\xe9</p>", "text/html");
+                return httpAnswer(404, "<p>gone</p>", "text/html; charset=utf-8");
+            return httpAnswer(200, "<p>caf\xe9</p>");
         },
         2);
     const PageRequest request;
@@ -102,7 +93,7 @@ TEST(PageRequest, CarriesAPageOfSeveralMegabytes) {
     std::string body;
     for (int line = 0; body.size() < 6'000'000; ++line)
         body += "<p>line " + std::to_string(line) + " of the song</p>\r\n";
-    HttpServer server([&body](const std::string &) { return page(body); });
+    HttpServer server([&body](const std::string &) { return httpAnswer(200, body); });
     const PageAnswer answer = PageRequest().OpenURL(server.address(u"/big"_qs));
     EXPECT_EQ(answer.text.size(), static_cast<qsizetype>(body.size()));
     EXPECT_TRUE(answer.text.endsWith(u"</p>\r\n"_qs));

@@ -133,3 +133,12 @@ int closedLoopbackPort() {
     ::close(probe); // bound but never listening: closed again at once
     return ntohs(address.sin_port);
 }
+
+HttpResponse httpAnswer(int status, std::string body, std::string contentType) {
+    HttpResponse response;
+    response.status = status;
+    response.reason = status == 200 ? "OK" : "Other";
+    response.headers = {{"Content-Type", std::move(contentType)}};
+    response.body = std::move(body);
+    return response;
+}

@@ -50,5 +50,8 @@ private:
     std::thread m_thread;
 };
 
+// An answer with a body of the given content type.
+HttpResponse httpAnswer(int status, std::string body, std::string contentType = "text/html");
+
 // A loopback port that nothing listens on, for a refused connection.
 int closedLoopbackPort();
