@@ -233,6 +233,17 @@ TEST_F(ListingTest, ASecondListingIsRefusedWhileOneRuns) {
     EXPECT_EQ(m_dialogs.hourglass, std::vector<bool>({true, false}));
 }
 
+TEST_F(ListingTest, TheExitLabelEndsTheProgramInTheMiddleOfAListing) {
+    frmMain &w = listedWindow();
+    QTimer poke;
+    poke.setSingleShot(true);
+    QObject::connect(&poke, &QTimer::timeout,
+                     [&] { QTest::mouseClick(w.lblExit, Qt::LeftButton); });
+    poke.start(0);
+    w.cmdListSongs_Click();
+    EXPECT_EQ(m_endings, 1) << "the ending came at the listing's first event-loop turn";
+}
+
 TEST_F(ListingTest, ThePictureListsAsTheButtonDoes) {
     frmMain &w = listedWindow();
     QTest::mouseClick(w.imgList, Qt::LeftButton);
