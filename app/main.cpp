@@ -1,8 +1,7 @@
-#include "main_window/frm_main.h"
-
-#include "resources/resources.h"
-
 #include <QApplication>
+
+#include "main_window/frm_main.h"
+#include "resources/resources.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);

@@ -8,15 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <malloc.h>
-#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>

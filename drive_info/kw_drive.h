@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/property_bag.h"
-
 #include <QString>
 #include <QWidget>
+
+#include "platform/property_bag.h"
 
 class QLabel;
 

@@ -1,17 +1,17 @@
 #include "main_window/about_window.h"
 
+#include <algorithm>
+
+#include <QLabel>
+
 #include "main_window/help_window.h"
 #include "main_window/info_window.h"
 #include "picture_button/mac_os_button.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/frame_shape.h"
 #include "platform/mouse_label.h"
 #include "platform/twips.h"
-#include "platform/fonts.h"
-
-#include <QLabel>
-
-#include <algorithm>
 
 namespace {
 

@@ -1,18 +1,5 @@
 #include "main_window/frm_main.h"
 
-#include "drive_info/kw_drive.h"
-#include "main_window/genre_list.h"
-#include "main_window/note_box.h"
-#include "main_window/song_grid.h"
-#include "picture_button/mac_os_button.h"
-#include "platform/drive_list_box.h"
-#include "platform/mouse_label.h"
-#include "platform/page_request.h"
-#include "platform/picture_panel.h"
-#include "platform/program_end.h"
-#include "platform/twips.h"
-#include "platform/fonts.h"
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +8,19 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+
+#include "drive_info/kw_drive.h"
+#include "main_window/genre_list.h"
+#include "main_window/note_box.h"
+#include "main_window/song_grid.h"
+#include "picture_button/mac_os_button.h"
+#include "platform/drive_list_box.h"
+#include "platform/fonts.h"
+#include "platform/mouse_label.h"
+#include "platform/page_request.h"
+#include "platform/picture_panel.h"
+#include "platform/program_end.h"
+#include "platform/twips.h"
 
 namespace {
 

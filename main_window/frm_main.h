@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/file_system_object.h"
-#include "platform/property_bag.h"
-#include "platform/stored_layout.h"
+#include <array>
 
 #include <QWidget>
 
-#include <array>
+#include "platform/file_system_object.h"
+#include "platform/property_bag.h"
+#include "platform/stored_layout.h"
 
 class DriveListBox;
 class MacOsButton;

@@ -1,13 +1,13 @@
 #include "main_window/help_window.h"
 
-#include "main_window/info_window.h"
-#include "picture_button/mac_os_button.h"
-#include "platform/frame_shape.h"
-#include "platform/twips.h"
-#include "platform/fonts.h"
-
 #include <QApplication>
 #include <QLabel>
+
+#include "main_window/info_window.h"
+#include "picture_button/mac_os_button.h"
+#include "platform/fonts.h"
+#include "platform/frame_shape.h"
+#include "platform/twips.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "main_window/info_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include "picture_button/mac_os_button.h"
 #include "platform/frame_shape.h"
 #include "platform/taskbar.h"
 #include "platform/twips.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 
 namespace infoWindow {
 

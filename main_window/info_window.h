@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/property_bag.h"
 #include "platform/stored_layout.h"
-
-#include <QString>
 
 class FrameShape;
 class MacOsButton;

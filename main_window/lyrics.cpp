@@ -1,5 +1,9 @@
 #include "main_window/lyrics.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
 #include "main_window/frm_main.h"
 #include "main_window/note_box.h"
 #include "main_window/page_cleanup.h"
@@ -9,10 +13,6 @@
 #include "platform/skip_steps.h"
 #include "platform/twips.h"
 #include "platform/vb_error.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QUrl>
 
 namespace lyrics {
 

@@ -1,12 +1,12 @@
 #include "main_window/page_cleanup.h"
 
+#include <QLineEdit>
+
 #include "main_window/frm_main.h"
 #include "main_window/lyrics.h"
 #include "main_window/note_box.h"
 #include "platform/dialogs.h"
 #include "platform/skip_steps.h"
-
-#include <QLineEdit>
 
 namespace pageCleanup {
 

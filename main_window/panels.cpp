@@ -1,10 +1,9 @@
-#include "main_window/frm_main.h"
+#include <QTimer>
 
+#include "main_window/frm_main.h"
 #include "main_window/panel_slide.h"
 #include "platform/picture_panel.h"
 #include "platform/skip_steps.h"
-
-#include <QTimer>
 
 namespace {
 

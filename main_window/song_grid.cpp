@@ -1,10 +1,10 @@
 #include "main_window/song_grid.h"
 
-#include "platform/twips.h"
-#include "platform/vb_error.h"
-
 #include <QHeaderView>
 #include <QMouseEvent>
+
+#include "platform/twips.h"
+#include "platform/vb_error.h"
 
 namespace {
 constexpr int columns = 2;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main_window/song_grid_order.h"
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QTableView>
 
-#include <vector>
+#include "main_window/song_grid_order.h"
 
 class SongGridModel : public QAbstractTableModel {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include "main_window/song_grid_order.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+
+#include <QLocale>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <vector>
+
+#include <QString>
 
 // The grid's generic ascending order: every cell that reads as a number comes before every
 // text; numbers by value, texts without regard to letter case; equal keys keep their order.

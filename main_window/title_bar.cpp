@@ -1,13 +1,12 @@
-#include "main_window/frm_main.h"
-#include "main_window/title_bar.h"
+#include <array>
 
 #include "main_window/about_window.h"
+#include "main_window/frm_main.h"
+#include "main_window/title_bar.h"
 #include "platform/mouse_label.h"
 #include "platform/program_end.h"
 #include "platform/twips.h"
 #include "platform/window_drag.h"
-
-#include <array>
 
 namespace titleBar {
 

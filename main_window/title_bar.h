@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <span>
+
+#include <QString>
 
 // The title bar's plain logic: which glyph captions a mouse move sets and clears, and the
 // roll-up's heights.

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "platform/fonts.h"
 #include "platform/frame_shape.h"
 #include "platform/twips.h"
-#include "platform/fonts.h"
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));

@@ -1,10 +1,10 @@
 #include "picture_button/mac_os_button.h"
 
+#include <QTimer>
+
+#include "platform/fonts.h"
 #include "platform/mouse_label.h"
 #include "platform/twips.h"
-#include "platform/fonts.h"
-
-#include <QTimer>
 
 namespace {
 

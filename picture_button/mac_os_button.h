@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/property_bag.h"
+#include <memory>
 
 #include <QWidget>
 
-#include <memory>
+#include "platform/property_bag.h"
 
 class MouseLabel;
 class QLabel;

@@ -1,11 +1,11 @@
 #include "platform/code_page.h"
 
-#include <QHash>
-#include <QtEndian>
+#include <array>
 
 #include <iconv.h>
 
-#include <array>
+#include <QHash>
+#include <QtEndian>
 
 namespace {
 

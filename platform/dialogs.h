@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 // Message boxes, the shell's default handler and the application-wide cursor.
 class Dialogs {

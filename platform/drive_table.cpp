@@ -1,8 +1,5 @@
 #include "platform/drive_table.h"
 
-#include <QFile>
-#include <QStringList>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -10,6 +7,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QStringList>
 
 #include "platform/volume_records.h"
 

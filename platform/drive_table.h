@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/windows_path.h"
+#include <optional>
+#include <vector>
 
 #include <QString>
 
-#include <optional>
-#include <vector>
+#include "platform/windows_path.h"
 
 namespace windowsPath {
 

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/local_names.h"
-#include "platform/vb_error.h"
 #include "platform/local_path.h"
+#include "platform/vb_error.h"
 
 namespace {
 

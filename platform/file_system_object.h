@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 // The scripting run time's file-system object, over the Windows-path layer. The queries answer
 // false for what cannot be reached; the changes throw a VbError when they fail.

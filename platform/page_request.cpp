@@ -1,14 +1,14 @@
 #include "platform/page_request.h"
 
-#include "platform/code_page.h"
-#include "platform/vb_error.h"
-
-#include <QStringDecoder>
+#include <memory>
+#include <mutex>
 
 #include <curl/curl.h>
 
-#include <memory>
-#include <mutex>
+#include <QStringDecoder>
+
+#include "platform/code_page.h"
+#include "platform/vb_error.h"
 
 namespace {
 

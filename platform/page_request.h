@@ -1,10 +1,10 @@
 #pragma once
 
+#include <chrono>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-#include <chrono>
 
 // What a server answered: its HTTP status and the body as text.
 struct PageAnswer {

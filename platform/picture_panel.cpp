@@ -1,8 +1,8 @@
 #include "platform/picture_panel.h"
 
-#include "platform/twips.h"
-
 #include <QPainter>
+
+#include "platform/twips.h"
 
 PicturePanel::PicturePanel(QWidget *parent, const QPixmap &background)
     : QWidget(parent), m_background(background) {

@@ -1,6 +1,7 @@
 #include "platform/program_end.h"
 
 #include <cstdio>
+
 #include <unistd.h>
 
 namespace {

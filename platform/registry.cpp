@@ -1,10 +1,10 @@
 #include "platform/registry.h"
 
+#include <memory>
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-
-#include <memory>
 
 #include "platform/vb_error.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/property_bag.h"
-
 #include <QMap>
 #include <QString>
+
+#include "platform/property_bag.h"
 
 // A host window's stored layout: one property bag per control instance, by its name.
 class StoredLayout {

@@ -1,13 +1,13 @@
 #include "platform/taskbar.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace {
 

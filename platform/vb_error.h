@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
+
+#include <QString>
 
 // The run time's error numbers, which the program's messages are chosen by.
 enum class ErrorNumber : int {

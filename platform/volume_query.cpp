@@ -1,15 +1,15 @@
 #include "platform/volume_query.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include <sys/statvfs.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <sys/statvfs.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include "platform/code_page.h"
 #include "platform/volume_records.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/windows_path.h"
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include "platform/windows_path.h"
 
 // The system's volume functions as the drive information control calls them: roots and labels
 // are 8-bit texts in the system's code page ("c:/", "c:\"). A root without a drive ("C\") is a

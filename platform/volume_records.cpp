@@ -1,9 +1,9 @@
 #include "platform/volume_records.h"
 
+#include <blkid/blkid.h>
+
 #include <QDir>
 #include <QFileInfo>
-
-#include <blkid/blkid.h>
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/local_names.h"
-
 #include "platform/drive_table.h"
+#include "platform/local_names.h"
 #include "platform/volume_records.h"
 
 namespace {

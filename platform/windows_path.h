@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <optional>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 // A drive as the program names it ("d:") and where it lives on this machine.
 struct DriveEntry {

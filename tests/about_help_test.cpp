@@ -1,15 +1,15 @@
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
 #include "main_window/about_window.h"
 #include "main_window/help_window.h"
 #include "picture_button/mac_os_button.h"
 #include "platform/frame_shape.h"
 #include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
-
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPointer>
-#include <QScreen>
-#include <QTest>
 
 namespace {
 

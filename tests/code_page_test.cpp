@@ -1,6 +1,6 @@
-#include "platform/code_page.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/code_page.h"
 
 TEST(CodePage, Windows1252BothWays) {
     struct Case {

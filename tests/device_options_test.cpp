@@ -1,12 +1,12 @@
-#include "main_window/device_options.h"
-#include "main_window/settings.h"
-#include "support/main_window_fixture.h"
-#include "support/player_drive.h"
-
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include "main_window/device_options.h"
+#include "main_window/settings.h"
+#include "support/main_window_fixture.h"
+#include "support/player_drive.h"
 
 class DeviceOptionsTest : public MainWindowTest {
 protected:

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "platform/directory_search.h"
 #include "platform/file_access.h"
 #include "platform/local_names.h"
 #include "platform/vb_error.h"
 #include "support/player_tree.h"
-
-#include <gtest/gtest.h>
 
 TEST(DirectorySearch, PatternsMatchWithoutRegardToLetterCase) {
     struct Case {

@@ -1,14 +1,13 @@
+#include <functional>
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
 #include "drive_info/kw_drive.h"
 #include "platform/stored_layout.h"
 #include "platform/twips.h"
 #include "platform/vb_error.h"
 #include "support/drive_fixtures.h"
-
-#include <QLabel>
-
-#include <functional>
-
-#include <gtest/gtest.h>
 
 namespace {
 

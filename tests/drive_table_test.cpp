@@ -1,13 +1,12 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include "platform/drive_table.h"
 #include "platform/volume_records.h"
 #include "platform/windows_path.h"
 #include "support/drive_fixtures.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include "platform/registry.h"
-#include "support/http_server.h"
-#include "support/temp_config.h"
-#include "support/x_session.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "support/http_server.h"
+#include "support/temp_config.h"
+#include "support/x_session.h"
 
 // The real program in a real X server, driven from outside with the mouse.
 namespace {

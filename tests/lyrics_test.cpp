@@ -1,5 +1,9 @@
-#include "main_window/lyrics.h"
+#include <utility>
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "main_window/lyrics.h"
 #include "main_window/note_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
@@ -8,11 +12,6 @@
 #include "platform/vb_error.h"
 #include "support/http_server.h"
 #include "support/main_window_fixture.h"
-
-#include <QLabel>
-#include <QLineEdit>
-
-#include <utility>
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "main_window/note_box.h"
-
 #include <QTest>
-
 #include <gtest/gtest.h>
+
+#include "main_window/note_box.h"
 
 TEST(NoteBox, TextReadsBackAsSetAndEditsUseCrLf) {
     NoteBox box;

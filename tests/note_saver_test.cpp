@@ -1,16 +1,16 @@
-#include "main_window/note_saver.h"
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
 #include "drive_info/kw_drive.h"
 #include "main_window/note_box.h"
+#include "main_window/note_saver.h"
 #include "main_window/settings.h"
 #include "platform/code_page.h"
 #include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
 #include "support/player_drive.h"
 #include "support/tiny_volume.h"
-
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
 
 namespace {
 

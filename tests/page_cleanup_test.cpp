@@ -1,9 +1,9 @@
+#include <QLineEdit>
+
 #include "main_window/note_box.h"
 #include "main_window/page_cleanup.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
-
-#include <QLineEdit>
 
 TEST(PageCleanup, DropsTagsAndPercentSpansAndCopiesTheRest) {
     const struct {

@@ -1,9 +1,9 @@
+#include <QTest>
+#include <QTimer>
+
 #include "main_window/panel_slide.h"
 #include "platform/picture_panel.h"
 #include "support/main_window_fixture.h"
-
-#include <QTest>
-#include <QTimer>
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "picture_button/mac_os_button.h"
-#include "platform/mouse_label.h"
-#include "platform/twips.h"
-
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
+
+#include "picture_button/mac_os_button.h"
+#include "platform/mouse_label.h"
+#include "platform/twips.h"
 
 namespace {
 

@@ -1,14 +1,4 @@
-#include "main_window/settings.h"
-#include "drive_info/kw_drive.h"
-#include "main_window/song_grid.h"
-#include "platform/drive_list_box.h"
-#include "platform/file_system_object.h"
-#include "platform/mouse_label.h"
-#include "platform/picture_panel.h"
-#include "platform/registry.h"
-#include "platform/vb_error.h"
-#include "support/main_window_fixture.h"
-#include "support/player_drive.h"
+#include <map>
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +8,17 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <map>
+#include "drive_info/kw_drive.h"
+#include "main_window/settings.h"
+#include "main_window/song_grid.h"
+#include "platform/drive_list_box.h"
+#include "platform/file_system_object.h"
+#include "platform/mouse_label.h"
+#include "platform/picture_panel.h"
+#include "platform/registry.h"
+#include "platform/vb_error.h"
+#include "support/main_window_fixture.h"
+#include "support/player_drive.h"
 
 namespace {
 

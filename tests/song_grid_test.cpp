@@ -1,11 +1,10 @@
-#include "main_window/song_grid.h"
-#include "platform/vb_error.h"
-
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
+
+#include "main_window/song_grid.h"
+#include "platform/vb_error.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,3 +1,11 @@
+#include <map>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
 #include "main_window/song_grid.h"
 #include "main_window/song_search.h"
 #include "main_window/wait_window.h"
@@ -6,14 +14,6 @@
 #include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
 #include "support/player_tree.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
-
-#include <map>
 
 namespace {
 

@@ -1,16 +1,17 @@
-#include "main_window/genre_list.h"
-#include "main_window/song_grid.h"
-#include "main_window/tag_reader.h"
-#include "support/main_window_fixture.h"
-#include "support/player_tree.h"
+#include <set>
+
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
-#include <set>
-#include <unistd.h>
+#include "main_window/genre_list.h"
+#include "main_window/song_grid.h"
+#include "main_window/tag_reader.h"
+#include "support/main_window_fixture.h"
+#include "support/player_tree.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "resources/resources.h"
+#include <cstdlib>
 
 #include <QApplication>
 #include <QDir>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "resources/resources.h"
 
 int main(int argc, char **argv) {
     // Widgets run offscreen, with a private runtime folder and settings folder of their own.

@@ -1,9 +1,4 @@
-#include "main_window/about_window.h"
-#include "main_window/help_window.h"
-#include "main_window/title_bar.h"
-#include "picture_button/mac_os_button.h"
-#include "platform/mouse_label.h"
-#include "support/main_window_fixture.h"
+#include <array>
 
 #include <QApplication>
 #include <QCursor>
@@ -11,7 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <array>
+#include "main_window/about_window.h"
+#include "main_window/help_window.h"
+#include "main_window/title_bar.h"
+#include "picture_button/mac_os_button.h"
+#include "platform/mouse_label.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-#include "drive_info/kw_drive.h"
-#include "platform/drive_table.h"
-#include "platform/volume_query.h"
-#include "support/drive_fixtures.h"
+#include <sys/statvfs.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <sys/statvfs.h>
-
 #include <gtest/gtest.h>
+
+#include "drive_info/kw_drive.h"
+#include "platform/drive_table.h"
+#include "platform/volume_query.h"
+#include "support/drive_fixtures.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 //
 //     build/tools/render_main_window main_window.png
 
-#include "main_window/frm_main.h"
-#include "platform/dialogs.h"
-#include "resources/resources.h"
+#include <cstdio>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
+#include "main_window/frm_main.h"
+#include "platform/dialogs.h"
+#include "resources/resources.h"
 
 int main(int argc, char *argv[]) {
     if (argc != 2) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/volume_query.h"
-#include "platform/windows_path.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include "platform/volume_query.h"
+#include "platform/windows_path.h"
 
 // Gives the path layer a drive table of the test's own for as long as it lives.
 class GivenDrives {

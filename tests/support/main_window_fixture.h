@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
+
+#include <gtest/gtest.h>
+
 #include "main_window/frm_main.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "support/temp_config.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 // A main window built offscreen with its own settings folder, a recording dialogs layer and
 // an ending that only counts.

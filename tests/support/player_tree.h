@@ -1,18 +1,17 @@
 #pragma once
 
-#include "platform/windows_path.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "platform/windows_path.h"
 
 // A temporary player mapped to a drive letter for one test; the drive table goes back to
 // this machine's when it ends.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdlib>
+
 #include <QByteArray>
 #include <QTemporaryDir>
-
-#include <cstdlib>
 
 // Points the settings store at a temporary folder for one test.
 class TempConfig {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
-
 #include <sched.h>
 #include <sys/mount.h>
+
+#include <QString>
+#include <QTemporaryDir>
 
 // A small tmpfs of this test's own, mounted in a private mount namespace of the calling thread
 // so that no other process sees it. Needs root (CAP_SYS_ADMIN); ok() says whether it stands.

@@ -1,10 +1,10 @@
 #include "support/x_session.h"
 
-#include <QStandardPaths>
-#include <QThread>
-
 #include <chrono>
 #include <thread>
+
+#include <QStandardPaths>
+#include <QThread>
 
 bool waitUntil(const std::function<bool()> &condition, int guardMilliseconds) {
     const auto deadline =

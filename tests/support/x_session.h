@@ -1,13 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 // A private X server (Xvfb) and xdotool, to drive the real program as a person would.
 class XSession {
