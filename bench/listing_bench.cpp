@@ -17,6 +17,7 @@
 #include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -107,7 +108,22 @@ int minimalWalk(const std::string &folder) {
     return found;
 }
 
-double bestMilliseconds(const std::function<void()> &run) {
+struct Timing {
+    double best;    // wall-clock milliseconds of the fastest run
+    double userCpu; // user and system processor milliseconds, averaged over the runs
+    double systemCpu;
+};
+
+double processorMilliseconds(bool user) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const timeval &time = user ? usage.ru_utime : usage.ru_stime;
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+Timing measure(const std::function<void()> &run) {
+    const double user = processorMilliseconds(true);
+    const double system = processorMilliseconds(false);
     double best = 1e18;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -115,7 +131,8 @@ double bestMilliseconds(const std::function<void()> &run) {
         const auto end = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
     }
-    return best;
+    return {best, (processorMilliseconds(true) - user) / runs,
+            (processorMilliseconds(false) - system) / runs};
 }
 
 double residentMegabytes() {
@@ -160,7 +177,7 @@ int main(int argc, char **argv) {
     int found = 0;
     for (int i = 0; i < 2; ++i)
         found = minimalWalk(database); // warms the cache
-    const double minimal = bestMilliseconds([&] { found = minimalWalk(database); });
+    const Timing minimal = measure([&] { found = minimalWalk(database); });
 
     frmMain window;
     window.show();
@@ -169,7 +186,7 @@ int main(int argc, char **argv) {
     window.txtiPodDB->setText(QStringLiteral("\\iPod_Control\\"));
     const double empty = residentMegabytes();
 
-    const double listing = bestMilliseconds([&] {
+    const Timing listing = measure([&] {
         window.cmdListSongs_Click();
         QApplication::processEvents(); // the grid shows its rows
     });
@@ -199,9 +216,11 @@ int main(int argc, char **argv) {
     }
 
     std::printf("rows listed:   %d (minimal walk found %d)\n", window.lstFiles->Rows() - 1, found);
-    std::printf("minimal walk:  %.1f ms\n", minimal);
-    std::printf("listing:       %.1f ms\n", listing);
-    std::printf("ratio:         %.2f (goal 1.5 or less)\n", listing / minimal);
+    std::printf("minimal walk:  %.1f ms (processor: user %.1f ms, system %.1f ms)\n", minimal.best,
+                minimal.userCpu, minimal.systemCpu);
+    std::printf("listing:       %.1f ms (processor: user %.1f ms, system %.1f ms)\n", listing.best,
+                listing.userCpu, listing.systemCpu);
+    std::printf("ratio:         %.2f (goal 1.5 or less)\n", listing.best / minimal.best);
     std::printf("  of which:    search %.1f ms, tag pass %.1f ms, sort %.1f ms\n", search, tags,
                 sort);
     std::printf("grid memory:   %.1f MB above the empty program (goal 20 MB or less)\n",

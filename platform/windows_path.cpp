@@ -45,8 +45,9 @@ std::optional<QString> mountRootOf(QChar letter) {
 }
 
 struct DriveSplit {
-    QString root;     // the mount root without its final "/", so "/" is ""
-    QStringView rest; // the path after its drive
+    QString rootFolder; // the drive's folder as the table holds it
+    QStringView root;   // that folder without its final "/", so "/" is ""
+    QStringView rest;   // the path after its drive
     bool trailing;
 };
 
@@ -57,11 +58,12 @@ std::optional<DriveSplit> splitDrive(const QString &path) {
         const auto root = mountRootOf(path[0]);
         if (!root)
             return std::nullopt;
-        split.root = *root;
+        split.rootFolder = *root;
         split.rest = QStringView(path).mid(2);
     } else {
-        split.root = QDir::currentPath();
+        split.rootFolder = QDir::currentPath();
     }
+    split.root = split.rootFolder;
     if (split.root.endsWith(u'/'))
         split.root.chop(1); // joins below never double the separator
     split.trailing = split.rest.endsWith(u'\\') || split.rest.endsWith(u'/');
@@ -220,9 +222,9 @@ std::optional<QString> resolve(const QString &path) {
     // regular expression refuses to match.
     const QStringList given =
         split->rest.toString().replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
-    const QStringList parts = matchParts(split->root, given);
-    return joined(parts.isEmpty() ? split->root : split->root + u'/' + parts.join(u'/'),
-                  split->trailing);
+    const QString root = split->root.toString();
+    const QStringList parts = matchParts(root, given);
+    return joined(parts.isEmpty() ? root : root + u'/' + parts.join(u'/'), split->trailing);
 }
 
 } // namespace windowsPath
