@@ -20,7 +20,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTimer;
 
 // The main window: its controls under their own names, and the handlers of their events.
