@@ -1,8 +1,9 @@
+#include "main_window/title_bar.h"
+
 #include <array>
 
 #include "main_window/about_window.h"
 #include "main_window/frm_main.h"
-#include "main_window/title_bar.h"
 #include "platform/mouse_label.h"
 #include "platform/program_end.h"
 #include "platform/twips.h"
