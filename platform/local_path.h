@@ -15,9 +15,12 @@
 // before the real call.
 template <typename Call>
 auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray())) {
-    const auto exact = windowsPath::exactLocalPath(path);
+    // One buffer for every path of the thread: the listing comes here several times a file.
+    // The calls given here make system calls only, never coming back for another path.
+    thread_local QByteArray local;
+    const bool exact = windowsPath::exactLocalPath(path, local);
     if (exact) {
-        auto result = call(*exact);
+        auto result = call(local);
         if (result || (errno != ENOENT && errno != ENOTDIR))
             return result;
     }

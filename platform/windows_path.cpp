@@ -32,33 +32,36 @@ QString matchComponent(const QString &folder, const QString &name) {
 }
 
 // The folder of a drive, found without reading any volume's label. Every path asks for it,
-// so the table is not copied.
-std::optional<QString> mountRootOf(QChar letter) {
+// so neither the table nor the folder's text is copied more than once.
+bool mountRootOf(QChar letter, QString &root) {
     const QChar wanted = letter.toLower();
-    if (!givenTable())
-        return windowsPath::systemMountRoot(wanted);
-    for (const DriveEntry &drive : *givenTable()) {
-        if (drive.letter == wanted)
-            return drive.mountRoot;
+    if (!givenTable()) {
+        auto found = windowsPath::systemMountRoot(wanted);
+        if (found)
+            root = std::move(*found);
+        return found.has_value();
     }
-    return std::nullopt;
+    for (const DriveEntry &drive : *givenTable()) {
+        if (drive.letter == wanted) {
+            root = drive.mountRoot;
+            return true;
+        }
+    }
+    return false;
 }
 
 struct DriveSplit {
     QString rootFolder; // the drive's folder as the table holds it
     QStringView root;   // that folder without its final "/", so "/" is ""
     QStringView rest;   // the path after its drive
-    bool trailing;
+    bool trailing = false;
 };
 
-std::optional<DriveSplit> splitDrive(const QString &path) {
-    DriveSplit split;
+bool splitDrive(const QString &path, DriveSplit &split) {
     split.rest = path;
     if (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) {
-        const auto root = mountRootOf(path[0]);
-        if (!root)
-            return std::nullopt;
-        split.rootFolder = *root;
+        if (!mountRootOf(path[0], split.rootFolder))
+            return false;
         split.rest = QStringView(path).mid(2);
     } else {
         split.rootFolder = QDir::currentPath();
@@ -67,6 +70,13 @@ std::optional<DriveSplit> splitDrive(const QString &path) {
     if (split.root.endsWith(u'/'))
         split.root.chop(1); // joins below never double the separator
     split.trailing = split.rest.endsWith(u'\\') || split.rest.endsWith(u'/');
+    return true;
+}
+
+std::optional<DriveSplit> splitDrive(const QString &path) {
+    DriveSplit split;
+    if (!splitDrive(path, split))
+        return std::nullopt;
     return split;
 }
 
@@ -181,16 +191,17 @@ std::optional<QString> exactPath(const QString &path) {
     return joined(std::move(exact), split->trailing);
 }
 
-std::optional<QByteArray> exactLocalPath(const QString &path) {
-    const auto split = splitDrive(path);
-    if (!split)
-        return std::nullopt;
+bool exactLocalPath(const QString &path, QByteArray &local) {
+    DriveSplit split;
+    if (!splitDrive(path, split))
+        return false;
     // The usual path is ASCII throughout, where each character is its own byte: written
-    // straight into the bytes, without the text form in between.
-    QByteArray local(split->root.size() + split->rest.size() + 1, Qt::Uninitialized);
+    // straight into the bytes, without the text form in between. Resizing keeps the buffer's
+    // room, so a caller that passes the same one for every file allocates nothing.
+    local.resize(split.root.size() + split.rest.size() + 1);
     char *out = local.data();
     bool ascii = true;
-    const bool whole = joinExact(*split, [&](QChar c) {
+    const bool whole = joinExact(split, [&](QChar c) {
         ascii = c.unicode() < 0x80;
         if (ascii)
             *out++ = static_cast<char>(c.unicode());
@@ -198,16 +209,18 @@ std::optional<QByteArray> exactLocalPath(const QString &path) {
     });
     if (!ascii) {
         const auto exact = exactPath(path);
-        return exact ? std::optional(localNames::encode(*exact)) : std::nullopt;
+        if (exact)
+            local = localNames::encode(*exact);
+        return exact.has_value();
     }
     if (!whole)
-        return std::nullopt;
+        return false;
     local.truncate(out - local.constData());
     if (local.isEmpty())
         local = "/";
-    if (split->trailing && !local.endsWith('/'))
+    if (split.trailing && !local.endsWith('/'))
         local += '/';
-    return local;
+    return true;
 }
 
 std::optional<QString> resolve(const QString &path) {

@@ -32,7 +32,8 @@ std::optional<QString> resolve(const QString &path);
 // The path as it stands, without matching letter case: the drive's root joined with the
 // names. Nothing when it names a drive not in the table or steps through "." or "..".
 std::optional<QString> exactPath(const QString &path);
-// The same path as the system calls take it: localNames::encode of exactPath.
-std::optional<QByteArray> exactLocalPath(const QString &path);
+// The same path as the system calls take it, localNames::encode of exactPath, written into
+// `local`; false where exactPath gives nothing.
+bool exactLocalPath(const QString &path, QByteArray &local);
 
 } // namespace windowsPath
