@@ -19,7 +19,7 @@ public:
         const dirent *entry = readdir(m_dir);
         if (!entry)
             return false;
-        name = QByteArray(entry->d_name);
+        name = entry->d_name; // keeps the room the caller's buffer already has
         return true;
     }
 
@@ -94,9 +94,8 @@ FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString namePattern
 }
 
 bool FindSearch::next(WIN32_FIND_DATA &found) {
-    QByteArray bytes;
-    while (m_reader->next(bytes)) {
-        QString name = localNames::decode(bytes);
+    while (m_reader->next(m_bytes)) {
+        QString name = localNames::decode(m_bytes);
         if (matchesPattern(m_pattern, name)) {
             found.cFileName = std::move(name);
             return true;

@@ -46,6 +46,7 @@ public:
 private:
     std::unique_ptr<FolderReader> m_reader;
     QString m_pattern;
+    QByteArray m_bytes; // each entry's name, read into the same buffer
 };
 using FindHandle = std::unique_ptr<FindSearch>;
 
