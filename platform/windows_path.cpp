@@ -84,6 +84,11 @@ bool isSeparator(QChar c) {
     return c == u'\\' || c == u'/';
 }
 
+// "." or "..": checked by hand, as every name of every path of a listing comes here.
+bool isDotName(QStringView name) {
+    return (name.size() == 1 || name.size() == 2) && name.front() == u'.' && name.back() == u'.';
+}
+
 // Writes the drive's root and the names of the rest joined by "/", each character through
 // `put`; false when a name is "." or "..", or when `put` refuses a character.
 template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
@@ -101,7 +106,7 @@ template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
         while (end < rest.size() && !isSeparator(rest[end]))
             ++end;
         const QStringView part = rest.mid(i, end - i);
-        if (part == u"." || part == u"..")
+        if (isDotName(part))
             return false;
         if (!put(QChar(u'/')))
             return false;
