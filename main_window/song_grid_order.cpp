@@ -49,7 +49,11 @@ void appendCaseFolded(const QString &text, std::u32string &folded) {
         if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(previous))
             unit = QChar::surrogateToUcs4(previous, c.unicode());
         previous = c.unicode();
-        folded.push_back(QChar::toCaseFolded(unit));
+        // ASCII folds to its lower case; only the rest needs Unicode's table.
+        if (unit < 0x80)
+            folded.push_back(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+        else
+            folded.push_back(QChar::toCaseFolded(unit));
     }
 }
 
