@@ -62,14 +62,15 @@ void SongWalk::folderPass(const QString &path, QStringList &subFolders) {
     FindHandle search = FindFirstFile(path + u'*', found);
     if (!search)
         return;
-    // Each entry's path is written over the one before, in one buffer for the whole folder.
-    QString entryPath;
+    // Each entry's name is written over the one before, after the folder's path, in one
+    // buffer for the whole folder.
+    QString entryPath = path;
     do {
         QString name = StripNulls(found.cFileName);
         if (isDotEntry(name))
             continue;
-        entryPath.truncate(0);
-        entryPath.append(path).append(name);
+        entryPath.truncate(path.size());
+        entryPath.append(name);
         if (GetFileAttributes(entryPath) & FILE_ATTRIBUTE_DIRECTORY) {
             subFolders.append(name);
             m_turnEventLoop();
