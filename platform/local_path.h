@@ -17,10 +17,10 @@ template <typename Call>
 auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray())) {
     // One buffer for every path of the thread: the listing comes here several times a file.
     // The calls given here make system calls only, never coming back for another path.
-    thread_local QByteArray local;
-    const bool exact = windowsPath::exactLocalPath(path, local);
+    thread_local windowsPath::ExactLocalPaths localPaths;
+    const QByteArray *exact = localPaths.find(path);
     if (exact) {
-        auto result = call(local);
+        auto result = call(*exact);
         if (result || (errno != ENOENT && errno != ENOTDIR))
             return result;
     }

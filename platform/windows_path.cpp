@@ -147,6 +147,49 @@ QStringList matchParts(const QString &root, const QStringList &given) {
     return parts;
 }
 
+std::optional<QString> exactPathOf(const DriveSplit &split) {
+    // Written into one buffer: the program asks this for every file of a listing.
+    QString exact(split.root.size() + split.rest.size() + 1, Qt::Uninitialized);
+    QChar *out = exact.data();
+    if (!joinExact(split, [&](QChar c) {
+            *out++ = c;
+            return true;
+        }))
+        return std::nullopt;
+    exact.truncate(out - exact.constData());
+    return joined(std::move(exact), split.trailing);
+}
+
+// The local form of the path `split` holds, written into `local`; false where the path has none.
+bool writeExactLocal(const DriveSplit &split, QByteArray &local) {
+    // The usual path is ASCII throughout, where each character is its own byte: written
+    // straight into the bytes, without the text form in between. Resizing keeps the buffer's
+    // room, so the same buffer serves every file without allocating.
+    local.resize(split.root.size() + split.rest.size() + 1);
+    char *out = local.data();
+    bool ascii = true;
+    const bool whole = joinExact(split, [&](QChar c) {
+        ascii = c.unicode() < 0x80;
+        if (ascii)
+            *out++ = static_cast<char>(c.unicode());
+        return ascii;
+    });
+    if (!ascii) {
+        const auto exact = exactPathOf(split);
+        if (exact)
+            local = localNames::encode(*exact);
+        return exact.has_value();
+    }
+    if (!whole)
+        return false;
+    local.truncate(out - local.constData());
+    if (local.isEmpty())
+        local = "/";
+    if (split.trailing && !local.endsWith('/'))
+        local += '/';
+    return true;
+}
+
 } // namespace
 
 namespace windowsPath {
@@ -182,50 +225,24 @@ std::optional<DriveEntry> findDrive(QChar letter) {
 
 std::optional<QString> exactPath(const QString &path) {
     const auto split = splitDrive(path);
-    if (!split)
-        return std::nullopt;
-    // Written into one buffer: the program asks this for every file of a listing.
-    QString exact(split->root.size() + split->rest.size() + 1, Qt::Uninitialized);
-    QChar *out = exact.data();
-    if (!joinExact(*split, [&](QChar c) {
-            *out++ = c;
-            return true;
-        }))
-        return std::nullopt;
-    exact.truncate(out - exact.constData());
-    return joined(std::move(exact), split->trailing);
+    return split ? exactPathOf(*split) : std::nullopt;
 }
 
-bool exactLocalPath(const QString &path, QByteArray &local) {
+const QByteArray *ExactLocalPaths::find(const QString &path) {
     DriveSplit split;
     if (!splitDrive(path, split))
-        return false;
-    // The usual path is ASCII throughout, where each character is its own byte: written
-    // straight into the bytes, without the text form in between. Resizing keeps the buffer's
-    // room, so a caller that passes the same one for every file allocates nothing.
-    local.resize(split.root.size() + split.rest.size() + 1);
-    char *out = local.data();
-    bool ascii = true;
-    const bool whole = joinExact(split, [&](QChar c) {
-        ascii = c.unicode() < 0x80;
-        if (ascii)
-            *out++ = static_cast<char>(c.unicode());
-        return ascii;
-    });
-    if (!ascii) {
-        const auto exact = exactPath(path);
-        if (exact)
-            local = localNames::encode(*exact);
-        return exact.has_value();
+        return nullptr;
+    // The local form depends on nothing but the path and its drive's folder.
+    if (!m_kept || m_path != path || m_root != split.rootFolder) {
+        m_found = writeExactLocal(split, m_local);
+        // Copied into the kept room rather than shared: a caller that writes its paths into
+        // one buffer of its own then goes on without a copy of that buffer.
+        m_path.resize(path.size());
+        std::copy(path.cbegin(), path.cend(), m_path.begin());
+        m_root = split.rootFolder;
+        m_kept = true;
     }
-    if (!whole)
-        return false;
-    local.truncate(out - local.constData());
-    if (local.isEmpty())
-        local = "/";
-    if (split.trailing && !local.endsWith('/'))
-        local += '/';
-    return true;
+    return m_found ? &m_local : nullptr;
 }
 
 std::optional<QString> resolve(const QString &path) {

@@ -126,3 +126,18 @@ TEST(DirectorySearch, PathsAreTriedAsTheyStandBeforeLetterCaseIsMatched) {
               root + QStringLiteral("Music/") + localNames::decode("caf\xe9"))
         << "a name kept as its bytes passes through";
 }
+
+TEST(FileAccess, TheSamePathFollowsItsDriveToAnotherFolder) {
+    const QString path = QStringLiteral("p:\\Music\\a.mp3");
+    {
+        PlayerTree first;
+        first.file(QStringLiteral("Music/a.mp3"), "012");
+        EXPECT_EQ(FileLen(path), 3);
+    }
+    PlayerTree second;
+    second.file(QStringLiteral("Music/a.mp3"), "01234");
+    EXPECT_EQ(FileLen(path), 5) << "the path was written for the drive's old folder";
+    const HFILE file = _lopen(path, OF_READ);
+    EXPECT_NE(file, HFILE_ERROR);
+    _lclose(file);
+}
