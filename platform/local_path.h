@@ -15,10 +15,9 @@
 // before the real call.
 template <typename Call>
 auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray())) {
-    // One buffer for every path of the thread: the listing comes here several times a file.
-    // The calls given here make system calls only, never coming back for another path.
-    thread_local windowsPath::ExactLocalPaths localPaths;
-    const QByteArray *exact = localPaths.find(path);
+    // The calls given here make system calls only, never coming back for another path while
+    // the bytes are in use.
+    const QByteArray *exact = windowsPath::exactLocalPath(path);
     if (exact) {
         auto result = call(*exact);
         if (result || (errno != ENOENT && errno != ENOTDIR))

@@ -190,6 +190,36 @@ bool writeExactLocal(const DriveSplit &split, QByteArray &local) {
     return true;
 }
 
+// The last path written in its local form, kept with its answer.
+class ExactLocalPaths {
+public:
+    const QByteArray *find(const QString &path);
+
+private:
+    QString m_path;
+    QString m_root;
+    QByteArray m_local;
+    bool m_found = false;
+    bool m_kept = false; // nothing is kept before the first path
+};
+
+const QByteArray *ExactLocalPaths::find(const QString &path) {
+    DriveSplit split;
+    if (!splitDrive(path, split))
+        return nullptr;
+    // The local form depends on nothing but the path and its drive's folder.
+    if (!m_kept || m_path != path || m_root != split.rootFolder) {
+        m_found = writeExactLocal(split, m_local);
+        // Copied into the kept room rather than shared: a caller that writes its paths into
+        // one buffer of its own then goes on without a copy of that buffer.
+        m_path.resize(path.size());
+        std::copy(path.cbegin(), path.cend(), m_path.begin());
+        m_root = split.rootFolder;
+        m_kept = true;
+    }
+    return m_found ? &m_local : nullptr;
+}
+
 } // namespace
 
 namespace windowsPath {
@@ -228,21 +258,9 @@ std::optional<QString> exactPath(const QString &path) {
     return split ? exactPathOf(*split) : std::nullopt;
 }
 
-const QByteArray *ExactLocalPaths::find(const QString &path) {
-    DriveSplit split;
-    if (!splitDrive(path, split))
-        return nullptr;
-    // The local form depends on nothing but the path and its drive's folder.
-    if (!m_kept || m_path != path || m_root != split.rootFolder) {
-        m_found = writeExactLocal(split, m_local);
-        // Copied into the kept room rather than shared: a caller that writes its paths into
-        // one buffer of its own then goes on without a copy of that buffer.
-        m_path.resize(path.size());
-        std::copy(path.cbegin(), path.cend(), m_path.begin());
-        m_root = split.rootFolder;
-        m_kept = true;
-    }
-    return m_found ? &m_local : nullptr;
+const QByteArray *exactLocalPath(const QString &path) {
+    thread_local ExactLocalPaths paths;
+    return paths.find(path);
 }
 
 std::optional<QString> resolve(const QString &path) {

@@ -32,20 +32,10 @@ std::optional<QString> resolve(const QString &path);
 // The path as it stands, without matching letter case: the drive's root joined with the
 // names. Nothing when it names a drive not in the table or steps through "." or "..".
 std::optional<QString> exactPath(const QString &path);
-// The same paths as the system calls take them, localNames::encode of exactPath, written into
-// one buffer kept from path to path. The last answer is kept with it: the same path asked for
-// again, under the same drive folder (a file's length, then its opening), is not written again.
-class ExactLocalPaths {
-public:
-    // Nothing where exactPath gives nothing; the bytes hold until the next call.
-    const QByteArray *find(const QString &path);
-
-private:
-    QString m_path;
-    QString m_root;
-    QByteArray m_local;
-    bool m_found = false;
-    bool m_kept = false; // nothing is kept before the first path
-};
+// The same path as the system calls take it, localNames::encode of exactPath; nothing where
+// exactPath gives nothing. The bytes are the calling thread's own and hold until its next call:
+// one buffer serves every path, and the same path asked for again under the same drive folder
+// (a file's length, then its opening) is not written again.
+const QByteArray *exactLocalPath(const QString &path);
 
 } // namespace windowsPath
