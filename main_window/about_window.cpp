@@ -15,7 +15,7 @@
 
 namespace {
 
-frmAbout *openWindow = nullptr;
+infoWindow::OnlyOne<frmAbout> openWindow;
 
 const QString websiteAddress = QStringLiteral("https://www.orvanta.com/quillsong/");
 
@@ -86,19 +86,15 @@ frmAbout::frmAbout() {
 }
 
 frmAbout::~frmAbout() {
-    if (openWindow == this)
-        openWindow = nullptr;
+    openWindow.forget(this);
 }
 
 frmAbout *frmAbout::open() {
-    if (!openWindow)
-        openWindow = new frmAbout();
-    infoWindow::showActive(openWindow);
-    return openWindow;
+    return openWindow.open([] { return new frmAbout(); });
 }
 
 frmAbout *frmAbout::instance() {
-    return openWindow;
+    return openWindow.instance();
 }
 
 void frmAbout::cmdHelp_Click() {
@@ -109,8 +105,7 @@ void frmAbout::cmdClose_Click() {
     // The Click comes from inside the button, so the window goes once the event has ended;
     // an opening before then already makes a new one.
     hide();
-    if (openWindow == this)
-        openWindow = nullptr;
+    openWindow.forget(this);
     deleteLater();
 }
 

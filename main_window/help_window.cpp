@@ -11,7 +11,7 @@
 
 namespace {
 
-frmHelp *openWindow = nullptr;
+infoWindow::OnlyOne<frmHelp> openWindow;
 
 const QString stepsText = QStringLiteral(
     "Step 1: Adjust the settings and tell Quillsong where your iPod is. Step 2: Click \"List "
@@ -48,26 +48,21 @@ frmHelp::frmHelp() {
 }
 
 frmHelp::~frmHelp() {
-    if (openWindow == this)
-        openWindow = nullptr;
+    openWindow.forget(this);
 }
 
 frmHelp *frmHelp::open() {
-    if (!openWindow)
-        openWindow = new frmHelp();
-    infoWindow::showActive(openWindow);
-    return openWindow;
+    return openWindow.open([] { return new frmHelp(); });
 }
 
 frmHelp *frmHelp::instance() {
-    return openWindow;
+    return openWindow.instance();
 }
 
 void frmHelp::cmdClose_Click() {
     // The Click comes from inside the button, so the window goes once the event has ended;
     // an opening before then already makes a new one.
     hide();
-    if (openWindow == this)
-        openWindow = nullptr;
+    openWindow.forget(this);
     deleteLater();
 }

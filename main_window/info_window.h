@@ -21,4 +21,24 @@ MacOsButton *button(QWidget *window, const Ambient &ambient, const StoredLayout 
 // Shows an existing or new window, modeless, and activates it.
 void showActive(QWidget *window);
 
+// At most one of a window: an open one is only shown and activated again.
+template <typename Window> class OnlyOne {
+public:
+    template <typename Make> Window *open(Make &&make) {
+        if (!m_window)
+            m_window = make();
+        showActive(m_window);
+        return m_window;
+    }
+    Window *instance() const { return m_window; }
+    // A window that goes stops being the open one; the next opening makes a new one.
+    void forget(const Window *window) {
+        if (m_window == window)
+            m_window = nullptr;
+    }
+
+private:
+    Window *m_window = nullptr;
+};
+
 } // namespace infoWindow

@@ -15,12 +15,6 @@ namespace {
 
 class AboutHelpTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        delete frmAbout::instance();
-        delete frmHelp::instance();
-        MainWindowTest::TearDown();
-    }
-
     static void click(MacOsButton *button) {
         QTest::mouseClick(button->lblClick(), Qt::LeftButton);
     }

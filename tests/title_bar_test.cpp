@@ -17,12 +17,6 @@ namespace {
 
 class TitleBarTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        delete frmAbout::instance();
-        delete frmHelp::instance();
-        MainWindowTest::TearDown();
-    }
-
     std::array<QString, 4> glyphs() {
         frmMain &w = window();
         return {w.lblExit->text(), w.lblMinimise->text(), w.lblAbout->text(), w.lblShort->text()};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main_window/about_window.h"
 #include "main_window/frm_main.h"
+#include "main_window/help_window.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "support/temp_config.h"
@@ -18,6 +20,8 @@ protected:
         setProgramEnding([this] { ++m_endings; });
     }
     void TearDown() override {
+        delete frmAbout::instance();
+        delete frmHelp::instance();
         m_window.reset();
         setProgramEnding({});
         setDialogs(nullptr);
