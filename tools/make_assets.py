@@ -914,14 +914,14 @@ def make_cursor():
 
 # ---------------------------------------------------------------------------
 # Help picture: the program's own main window, rendered offscreen with its
-# settings panel open by build/tools/render_main_window, on a white sheet with
+# settings panel open by build/tools/render_windows, on a white sheet with
 # four numbered red markers whose lines lead to the controls of each step.
 # ---------------------------------------------------------------------------
 
 HELP_W, HELP_H = 774, 357
 HELP_WINDOW_AT = (100, 66)
 MARKER_RED = (204, 24, 24)
-RENDER_TOOL = os.path.join(ROOT, "build", "tools", "render_main_window")
+RENDER_TOOL = os.path.join(ROOT, "build", "tools", "render_windows")
 
 # Step number, the marker's centre and the points its lines lead to, all in the
 # main window's own pixels (twips / 15); the markers stand outside the window.
@@ -945,15 +945,14 @@ def render_main_window():
     import subprocess
     import tempfile
     with tempfile.TemporaryDirectory() as tmp:
-        png = os.path.join(tmp, "main_window.png")
-        subprocess.run([tool, png], check=True)
-        return Image.open(png).convert("RGB")
+        subprocess.run([tool, tmp], check=True)
+        return Image.open(os.path.join(tmp, "main_settings.png")).convert("RGB")
 
 
 def make_help_steps():
     shot = render_main_window()
     if shot is None:
-        print("help_steps.bmp kept: build the project first (build/tools/render_main_window)")
+        print("help_steps.bmp kept: build the project first (build/tools/render_windows)")
         return
     sheet = Image.new("RGB", (HELP_W, HELP_H), WHITE)
     sheet.paste(shot, HELP_WINDOW_AT)
