@@ -1,6 +1,6 @@
 #include "main_window/song_grid.h"
-
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/twips.h"
@@ -15,6 +15,7 @@ VbError invalidRow() {
 VbError invalidCol() {
     return VbError(30010, QStringLiteral("Invalid Col value"));
 }
+
 } // namespace
 
 int SongGridModel::rowCount(const QModelIndex &parent) const {
@@ -100,15 +101,29 @@ SongGrid::SongGrid(QWidget *parent) : QTableView(parent), m_cells(1) {
     setModel(m_model);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    fitToFont();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setTabKeyNavigation(false); // Tab leaves the grid for the next control
     setMouseTracking(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SongGrid::headingClicked);
+}
+
+void SongGrid::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToFont();
+}
+
+void SongGrid::fitToFont() {
+    // The heading row is a row of the grid, in the grid's font; the style's own header font
+    // would otherwise win over the one the grid is given.
+    horizontalHeader()->setFont(font());
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 void SongGrid::checkCell(int row, int col) const {
@@ -213,6 +228,9 @@ void SongGrid::syncCurrentCell() {
 }
 
 void SongGrid::mousePressEvent(QMouseEvent *event) {
+    // Only the left button works the grid; the others do nothing here.
+    if (event->button() != Qt::LeftButton)
+        return;
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (cell.isValid()) {
         m_mouseCol = cell.column();
@@ -233,16 +251,54 @@ void SongGrid::mouseMoveEvent(QMouseEvent *event) {
         m_rowSel = cell.row() + 1; // dragging extends the selection to the row under the mouse
 }
 
-void SongGrid::mouseReleaseEvent(QMouseEvent *) {
-    if (!m_pressed)
+void SongGrid::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     m_pressed = false;
     emit Click();
 }
 
+// The keys that move the current cell, as a grid takes them.
+std::optional<QAbstractItemView::CursorAction> SongGrid::cursorAction(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+        return QAbstractItemView::MoveUp;
+    case Qt::Key_Down:
+        return QAbstractItemView::MoveDown;
+    case Qt::Key_Left:
+        return QAbstractItemView::MoveLeft;
+    case Qt::Key_Right:
+        return QAbstractItemView::MoveRight;
+    case Qt::Key_PageUp:
+        return QAbstractItemView::MovePageUp;
+    case Qt::Key_PageDown:
+        return QAbstractItemView::MovePageDown;
+    case Qt::Key_Home:
+        return QAbstractItemView::MoveHome;
+    case Qt::Key_End:
+        return QAbstractItemView::MoveEnd;
+    default:
+        return std::nullopt;
+    }
+}
+
 void SongGrid::keyPressEvent(QKeyEvent *event) {
-    // The grid is driven by the mouse; scrolling keys still move the view.
-    QAbstractScrollArea::keyPressEvent(event);
+    const auto action = cursorAction(event->key());
+    if (!action || Rows() <= 1) {
+        event->ignore();
+        return;
+    }
+    // The keys move the current cell as the view lays the rows out, and the view follows it;
+    // unlike a click, a key never raises Click.
+    syncCurrentCell();
+    const QModelIndex next = moveCursor(*action, event->modifiers());
+    if (!next.isValid())
+        return;
+    m_row = next.row() + 1;
+    m_col = next.column();
+    m_rowSel = m_row;
+    syncCurrentCell();
+    scrollTo(next);
 }
 
 void SongGrid::headingClicked(int section) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -70,8 +71,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The keys that move the current cell, as a grid takes them.
+    static std::optional<CursorAction> cursorAction(int key);
+    void fitToFont();
     void checkCell(int row, int col) const;
     void showCurrentCell();
     void syncCurrentCell();

@@ -124,3 +124,78 @@ TEST(SongGrid, RowsClearAndErrors) {
     grid->setColWidth(0, 1500);
     EXPECT_EQ(grid->ColWidth(0), 1500);
 }
+
+TEST(SongGrid, KeysMoveTheCurrentCellIntoViewWithoutAClick) {
+    QStringList songs;
+    for (int i = 0; i < 60; ++i)
+        songs << QStringLiteral("song %1").arg(i, 2, 10, QChar(u'0'));
+    QWidget host;
+    host.resize(320, 220);
+    SongGrid *grid = gridWith(host, songs);
+    grid->setGeometry(0, 0, 300, 200);
+    host.show();
+    QCoreApplication::processEvents();
+    const int page = grid->viewport()->height() / grid->rowHeight(0); // whole rows in view
+    const int last = grid->Rows() - 1;
+
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int rowBefore, colBefore;
+        int rowAfter, colAfter;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, {}, 1, 0, 2, 0},
+        {Qt::Key_Up, {}, 2, 1, 1, 1},
+        {Qt::Key_Up, {}, 1, 0, 1, 0},
+        {Qt::Key_Down, {}, last, 0, last, 0},
+        {Qt::Key_Right, {}, 5, 0, 5, 1},
+        {Qt::Key_Left, {}, 5, 1, 5, 0},
+        {Qt::Key_PageDown, {}, 1, 0, 1 + page, 0},
+        {Qt::Key_PageUp, {}, 40, 1, 40 - page, 1},
+        {Qt::Key_Home, {}, 30, 1, 30, 0},
+        {Qt::Key_End, {}, 30, 0, 30, 1},
+        {Qt::Key_Home, Qt::ControlModifier, 30, 1, 1, 0},
+        {Qt::Key_End, Qt::ControlModifier, 3, 0, last, 1},
+    };
+    QSignalSpy clicks(grid, &SongGrid::Click);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(c.key | c.modifiers)));
+        grid->setRow(c.rowBefore);
+        grid->setCol(c.colBefore);
+        QCoreApplication::processEvents();
+        QTest::keyClick(grid, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(grid->Row(), c.rowAfter);
+        EXPECT_EQ(grid->Col(), c.colAfter);
+        EXPECT_EQ(grid->RowSel(), c.rowAfter) << "the selection shrinks to the current cell";
+        QCoreApplication::processEvents();
+        const QModelIndex shown = grid->currentIndex();
+        EXPECT_EQ(shown, grid->model()->index(c.rowAfter - 1, c.colAfter));
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(shown)))
+            << "the current cell is in view";
+    }
+    EXPECT_EQ(clicks.count(), 0) << "a key never sorts";
+}
+
+TEST(SongGrid, OnlyTheLeftButtonWorksTheGrid) {
+    QWidget host;
+    host.resize(320, 420);
+    SongGrid *grid = gridWith(host, {"x", "y", "z"});
+    host.show();
+    QCoreApplication::processEvents();
+    grid->setRow(3);
+    grid->setCol(0);
+    QSignalSpy clicks(grid, &SongGrid::Click);
+
+    QHeaderView *heading = grid->horizontalHeader();
+    const QPoint firstRow = grid->visualRect(grid->model()->index(0, 1)).center();
+    const QPoint headingCell(heading->sectionViewportPosition(1) + 5, heading->height() / 2);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(grid->viewport(), button, {}, firstRow);
+        QTest::mouseClick(heading->viewport(), button, {}, headingCell);
+    }
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->RowSel(), 3);
+}
