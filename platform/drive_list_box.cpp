@@ -1,6 +1,7 @@
 #include "platform/drive_list_box.h"
 
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "platform/vb_error.h"
 #include "platform/windows_path.h"
@@ -32,18 +33,31 @@ void DriveListBox::setDrive(const QString &drive) {
 }
 
 void DriveListBox::showPopup() {
-    const QChar chosen = currentIndex() >= 0 ? itemData(currentIndex()).toChar() : QChar();
-    int keep = -1;
+    // Reading the drives again never changes the choice: a chosen drive that has gone stays
+    // in the list, shown as it was, until the user picks another.
+    const int chosen = currentIndex();
+    const QString chosenText = chosen >= 0 ? itemText(chosen) : QString();
+    const QVariant chosenLetter = chosen >= 0 ? itemData(chosen) : QVariant();
     {
         const QSignalBlocker quiet(this);
         readDrives();
-        keep = indexOf(chosen);
-        setCurrentIndex(keep);
+        if (chosen >= 0) {
+            int keep = indexOf(chosenLetter.toChar());
+            if (keep < 0) {
+                keep = 0;
+                while (keep < count() && itemData(keep).toChar() < chosenLetter.toChar())
+                    ++keep;
+                insertItem(keep, chosenText, chosenLetter);
+            }
+            setCurrentIndex(keep);
+        }
     }
-    // A chosen drive that has gone leaves the first one chosen, which is a change of drive.
-    if (keep < 0 && count() > 0)
-        setCurrentIndex(0);
     QComboBox::showPopup();
+}
+
+void DriveListBox::wheelEvent(QWheelEvent *event) {
+    // A turn of the wheel on the way past must not change the player's drive.
+    event->ignore();
 }
 
 void DriveListBox::readDrives() {

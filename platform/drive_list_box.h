@@ -23,6 +23,9 @@ public:
     // The list is read again as it drops down, so a player mounted meanwhile can be picked.
     void showPopup() override;
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     void readDrives();
     int indexOf(QChar letter) const;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
@@ -172,6 +173,42 @@ TEST(DriveListBox, ShowsTheDrivesAndChoosesByLetter) {
     EXPECT_EQ(list.itemText(2), u"e:");
     EXPECT_EQ(list.Drive(), u"d: [IPOD]");
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(DriveListBox, KeepsItsChoiceUntilTheUserPicksAnother) {
+    PlayerDrive player;
+    DriveListBox list;
+    list.setDrive(QStringLiteral("d:"));
+    QSignalSpy changes(&list, &QComboBox::currentIndexChanged);
+
+    // A wheel turned over the list, without focus, changes nothing.
+    list.show();
+    for (const int delta : {120, 120}) { // towards c:
+        QWheelEvent wheel(QPointF(5, 5), list.mapToGlobal(QPointF(5, 5)), {}, {0, delta},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&list, &wheel);
+    }
+    EXPECT_EQ(list.Drive(), u"d: [IPOD]");
+
+    // The player unplugged: the list is read again as it drops down, and still shows the
+    // chosen drive as it was, among the drives that are there.
+    auto drives = windowsPath::driveTable();
+    drives = {drives[0], {u'f', player.path(QStringLiteral("Notes")), {}, {}, {}}};
+    windowsPath::setDriveTable(drives);
+    list.showPopup();
+    list.hidePopup();
+    EXPECT_EQ(list.Drive(), u"d: [IPOD]");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(1), u"d: [IPOD]") << "kept in the order of the letters";
+    EXPECT_EQ(changes.count(), 0);
+
+    // Once the user picks another drive, the one that has gone leaves the list.
+    list.setCurrentIndex(2);
+    EXPECT_EQ(changes.count(), 1);
+    list.showPopup();
+    list.hidePopup();
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.Drive(), u"f:");
 }
 
 // ---- The file-system object ----
