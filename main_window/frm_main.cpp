@@ -19,6 +19,7 @@
 #include "platform/page_request.h"
 #include "platform/picture_panel.h"
 #include "platform/program_end.h"
+#include "platform/right_box_check_box.h"
 #include "platform/twips.h"
 
 namespace {
@@ -54,15 +55,16 @@ Label *label(QWidget *parent, const char *name, const QString &text, QRect place
     made->setObjectName(QString::fromLatin1(name));
     made->setTextFormat(Qt::PlainText);
     made->setText(text);
+    made->setAlignment(Qt::AlignLeft | Qt::AlignTop); // a label's text starts at its top
     made->setGeometry(place);
     return made;
 }
 
-// A title-strip label: transparent, centred, in the window's font.
+// A title-strip label: transparent, centred across, in the window's font.
 MouseLabel *titleLabel(QWidget *parent, const char *name, const QString &text, QRect place,
                        const QString &toolTip, bool white) {
     auto *made = label<MouseLabel>(parent, name, text, place);
-    made->setAlignment(Qt::AlignCenter);
+    made->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     made->setToolTip(toolTip);
     if (white)
         setTextColour(made, Qt::white);
@@ -87,15 +89,19 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, QRect
     box->setGeometry(place);
     box->setFont(smallFont());
     box->setFrame(border);
+    // A text put in by the program shows from its start, as a typed one does while typing.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        if (!box->hasFocus())
+            box->home(false);
+    });
     return box;
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect place) {
-    auto *box = new QCheckBox(caption, parent);
+    auto *box = new RightBoxCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
     box->setFont(smallFont());
-    box->setLayoutDirection(Qt::RightToLeft); // the box stands at the right of its caption
     setWhiteBackground(box);
     return box;
 }
