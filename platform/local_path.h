@@ -24,8 +24,10 @@ auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray()
             return result;
     }
     const auto resolved = windowsPath::resolve(path);
-    if (!resolved || (exact && *resolved == windowsPath::exactPath(path))) {
-        errno = resolved ? ENOENT : ENODEV;
+    if (!resolved)
+        return {}; // errno says why
+    if (exact && *resolved == windowsPath::exactPath(path)) {
+        errno = ENOENT;
         return {};
     }
     return call(localNames::encode(*resolved));

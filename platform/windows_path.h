@@ -24,9 +24,11 @@ void setDriveTable(std::optional<std::vector<DriveEntry>> table);
 std::optional<DriveEntry> findDrive(QChar letter);
 
 // Resolves a path written as the program builds it ("c:\Notes\Quillsong\A - B") to a path of
-// this machine. Backslashes separate; a component whose exact name is missing is matched
-// without regard to letter case; ".." stops at the drive's root. A path without a drive is
-// relative to the current folder. Nothing when it names a drive that is not in the table.
+// this machine. The path ends at its first NUL, as the system's own strings do; backslashes
+// separate; a component whose exact name is missing is matched without regard to letter case;
+// ".." stops at the drive's root. A path without a drive is relative to the current folder.
+// Nothing, with errno set, when it names a drive that is not in the table (ENODEV) or is
+// relative while there is no current folder (ENOENT).
 std::optional<QString> resolve(const QString &path);
 
 // The path as it stands, without matching letter case: the drive's root joined with the

@@ -1,9 +1,14 @@
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/directory_search.h"
 #include "platform/drive_table.h"
+#include "platform/file_system_object.h"
+#include "platform/vb_error.h"
 #include "platform/volume_records.h"
 #include "platform/windows_path.h"
 #include "support/drive_fixtures.h"
@@ -104,22 +109,75 @@ TEST(WindowsPath, ResolvesBelowTheDriveWhateverTheLetterCase) {
                         DriveEntry{u'd', d.path(), {}, {}, QStringLiteral("IPOD")}});
 
     struct Case {
-        const char *path;
+        QString path;
         QString expected;
     };
+    const QString nul(QChar(u'\0'));
+    const QString deep = QStringLiteral("x\\").repeated(16'000);
     const Case cases[] = {
-        {"d:\\Notes\\Quillsong\\A - B", d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
-        {"D:\\NOTES\\quillsong\\a - b", d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
-        {"d:\\Notes\\Missing\\x", d.filePath(QStringLiteral("Notes/Missing/x"))},
-        {"d:\\..\\..\\notes\\", d.filePath(QStringLiteral("Notes/"))},
-        {"d:\\Notes\\..\\..\\..\\x", d.filePath(QStringLiteral("x"))},
-        {"c:\\", c.path() + u'/'},
+        {QStringLiteral("d:\\Notes\\Quillsong\\A - B"),
+         d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
+        {QStringLiteral("D:\\NOTES\\quillsong\\a - b"),
+         d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
+        {QStringLiteral("d:\\Notes\\Missing\\x"), d.filePath(QStringLiteral("Notes/Missing/x"))},
+        {QStringLiteral("d:\\..\\..\\notes\\"), d.filePath(QStringLiteral("Notes/"))},
+        {QStringLiteral("d:\\Notes\\..\\..\\..\\x"), d.filePath(QStringLiteral("x"))},
+        {QStringLiteral("c:\\"), c.path() + u'/'},
+        // The system never sees what follows a NUL.
+        {QStringLiteral("d:\\..") + nul + QStringLiteral("\\..\\x"), d.path()},
+        {QStringLiteral("d:\\notes") + nul + QStringLiteral("\\..\\..\\"),
+         d.filePath(QStringLiteral("Notes"))},
+        {QStringLiteral("d:") + nul + QStringLiteral("\\x"), d.path()},
+        // Folder settings of thousands of names.
+        {QStringLiteral("d:\\") + deep, d.path() + u'/' + QString(deep).replace(u'\\', u'/')},
+        {QStringLiteral("d:") + QStringLiteral("\\..").repeated(16'000) +
+             QStringLiteral("\\NOTES\\"),
+         d.filePath(QStringLiteral("Notes/"))},
     };
     for (const Case &test : cases) {
-        SCOPED_TRACE(test.path);
-        EXPECT_EQ(windowsPath::resolve(QString::fromUtf8(test.path)), test.expected);
+        SCOPED_TRACE(test.path.left(60).toStdString());
+        EXPECT_EQ(windowsPath::resolve(test.path), test.expected);
     }
+    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("d:\\Notes") + nul + QStringLiteral("\\..")),
+              d.filePath(QStringLiteral("Notes")));
+
+    // Listing through a NUL lists the drive's root, never the folder above it.
+    WIN32_FIND_DATA found;
+    FindHandle search =
+        FindFirstFile(QStringLiteral("d:\\..") + nul + QStringLiteral("\\*"), found);
+    QStringList names;
+    for (bool more = search != nullptr; more; more = FindNextFile(*search, found))
+        names.append(found.cFileName);
+    names.sort();
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("."), QStringLiteral(".."), QStringLiteral("Notes")}));
     EXPECT_EQ(windowsPath::resolve(QStringLiteral("e:\\Notes")), std::nullopt);
     EXPECT_EQ(windowsPath::findDrive(u'D')->label, QStringLiteral("IPOD"));
     EXPECT_FALSE(windowsPath::findDrive(u'e'));
+}
+
+// A path without a drive needs the current folder; once that folder is deleted, the path names
+// nothing, as the system finds, rather than a path below the root of the file system.
+TEST(WindowsPath, RelativePathsFailWhenTheCurrentFolderIsGone) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir work;
+    const QString gone = work.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir(gone).mkpath(QStringLiteral("C")));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    EXPECT_EQ(windowsPath::resolve(QStringLiteral("c\\x")), gone + QStringLiteral("/C/x"));
+
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    errno = 0;
+    EXPECT_EQ(windowsPath::resolve(QStringLiteral("tmp")), std::nullopt);
+    EXPECT_EQ(errno, ENOENT);
+    FileSystemObject fso;
+    EXPECT_FALSE(fso.FolderExists(QStringLiteral("tmp")));
+    EXPECT_EQ(GetFileAttributes(QStringLiteral("tmp")), INVALID_FILE_ATTRIBUTES);
+    try {
+        fso.CreateFolder(QStringLiteral("tmp\\x"));
+        ADD_FAILURE() << "a folder was made";
+    } catch (const VbError &error) {
+        EXPECT_EQ(error.number(), int(ErrorNumber::PathNotFound));
+    }
+    EXPECT_TRUE(QDir::setCurrent(before));
 }
