@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QStringList>
 
+#include "platform/local_names.h"
 #include "platform/volume_records.h"
 
 namespace {
@@ -38,29 +38,30 @@ bool isBelowAny(const QString &path, const auto &folders) {
     });
 }
 
-// mountinfo writes space, tab, newline and backslash as octal escapes ("\040").
-QString unescape(const QString &field) {
+// mountinfo writes space, tab, newline and backslash as octal escapes ("\040") and every
+// other byte as it stands; the path is kept as those bytes, as file names are.
+QString unescape(const QByteArray &field) {
     QByteArray bytes;
-    const QByteArray raw = field.toUtf8();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
         bool ok = false;
-        if (raw[i] == '\\' && i + 3 < raw.size()) {
-            const int value = raw.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const int value = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && value < 256) {
                 bytes.append(static_cast<char>(value));
                 i += 3;
                 continue;
             }
         }
-        bytes.append(raw[i]);
+        bytes.append(field[i]);
     }
-    return QString::fromUtf8(bytes);
+    return localNames::decode(bytes);
 }
 
 // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
-std::optional<Mount> parseLine(const QString &line) {
-    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-    const qsizetype separator = fields.indexOf(QStringLiteral("-"), 6);
+std::optional<Mount> parseLine(const QByteArray &line) {
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype separator = fields.indexOf(QByteArray("-"), 6);
     if (fields.size() < 6 || separator < 0 || separator + 2 >= fields.size())
         return std::nullopt;
     return Mount{unescape(fields[3]), unescape(fields[4]), unescape(fields[separator + 1]),
@@ -81,11 +82,11 @@ DriveEntry entryFor(QChar letter, const Mount &mount) {
         letter, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
 }
 
-QString readMountInfo() {
+QByteArray readMountInfo() {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
 }
 
 // Every path the program uses asks for its drive, so the table is read again only when the
@@ -140,10 +141,10 @@ CachedDrives &cachedDrives() {
 
 namespace windowsPath {
 
-std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
+std::vector<DriveEntry> drivesFromMountInfo(const QByteArray &mountInfo) {
     // A later mount on the same folder hides the earlier one.
     std::map<QString, Mount> byMountPoint;
-    for (const QString &line : mountInfo.split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QByteArray &line : mountInfo.split('\n')) {
         if (const auto mount = parseLine(line))
             byMountPoint[mount->mountPoint] = *mount;
     }

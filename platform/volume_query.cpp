@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 
 #include "platform/code_page.h"
+#include "platform/local_names.h"
+#include "platform/local_path.h"
 #include "platform/volume_records.h"
 
 namespace {
@@ -73,7 +75,7 @@ bool isRemovableDevice(const QString &device) {
 
 std::optional<struct statvfs> figuresOf(const QString &path) {
     struct statvfs figures {};
-    if (statvfs(QFile::encodeName(path).constData(), &figures) != 0)
+    if (statvfs(localNames::encode(path).constData(), &figures) != 0)
         return std::nullopt;
     return figures;
 }
@@ -186,7 +188,7 @@ void setVolumeQuery(VolumeQuery *replacement) {
 
 unsigned SystemVolumeQuery::driveType(const QByteArray &rootPath) {
     const auto drive = volumeFacts::driveOfRoot(codePage::toUnicode(rootPath));
-    if (!drive || !QFileInfo(drive->mountRoot).isDir())
+    if (!drive || !isLocalFolder(localNames::encode(drive->mountRoot)))
         return NoRootDir;
     return volumeFacts::typeOf(*drive, isRemovableDevice(drive->device));
 }
@@ -196,7 +198,7 @@ bool SystemVolumeQuery::diskFreeSpace(const QByteArray &directory,
                                       quint64 &totalFreeBytes) {
     // Any folder of a volume will do, as with the system's own call.
     const auto path = windowsPath::resolve(codePage::toUnicode(directory));
-    if (!path || !QFileInfo(*path).isDir())
+    if (!path || !isLocalFolder(localNames::encode(*path)))
         return false;
     const auto figures = figuresOf(*path);
     if (!figures)

@@ -1,5 +1,8 @@
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +11,9 @@
 #include "platform/directory_search.h"
 #include "platform/drive_table.h"
 #include "platform/file_system_object.h"
+#include "platform/local_names.h"
 #include "platform/vb_error.h"
+#include "platform/volume_query.h"
 #include "platform/volume_records.h"
 #include "platform/windows_path.h"
 #include "support/drive_fixtures.h"
@@ -65,7 +70,7 @@ void touch(const QString &path) {
 } // namespace
 
 TEST(DriveTable, VolumesTakeLettersInMountPathOrderAndSystemMountsNone) {
-    expectSameDrives(windowsPath::drivesFromMountInfo(QString::fromUtf8(mountInfo)),
+    expectSameDrives(windowsPath::drivesFromMountInfo(mountInfo),
                      {
                          drive(u'c', "/", "/dev/sda2", "ext4"),
                          drive(u'd', "/media/ann/My Stick", "/dev/sdc1", "exfat"),
@@ -81,7 +86,7 @@ TEST(DriveTable, RootIsAlwaysDriveCAndLettersStopAtZ) {
         lines += QStringLiteral("%1 21 8:%1 / /media/v%2 rw - vfat /dev/sd%1 rw\n")
                      .arg(100 + i)
                      .arg(i, 2, 10, QLatin1Char('0'));
-    const auto drives = windowsPath::drivesFromMountInfo(lines);
+    const auto drives = windowsPath::drivesFromMountInfo(lines.toUtf8());
     ASSERT_EQ(drives.size(), 24u); // c: and d: to z:
     EXPECT_EQ(drives[0].mountRoot, QStringLiteral("/"));
     EXPECT_EQ(drives[0].device, QString()) << "an overlay has no device";
@@ -92,6 +97,38 @@ TEST(DriveTable, RootIsAlwaysDriveCAndLettersStopAtZ) {
     const auto none = windowsPath::drivesFromMountInfo({});
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].mountRoot, QStringLiteral("/"));
+}
+
+// The kernel writes a mount point's bytes as they stand, escaping only space, tab, newline and
+// backslash; a folder whose name is not UTF-8 is still the drive's folder.
+TEST(DriveTable, MountPointsAreTheFileSystemsBytes) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/CAF\xC9 \\x";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray line = "40 21 8:49 / " +
+                            QByteArray(folder).replace("\\", "\\134").replace(" ", "\\040") +
+                            " rw - ext4 /dev/sdd1 rw\n";
+    const auto drives = windowsPath::drivesFromMountInfo(line);
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(localNames::encode(drives[1].mountRoot), folder);
+
+    GivenDrives given(drives);
+    FileSystemObject fso;
+    EXPECT_TRUE(fso.FolderExists(QStringLiteral("d:\\")));
+    fso.CreateFolder(QStringLiteral("d:\\Notes"));
+    fso.CreateTextFile(QStringLiteral("d:\\notes\\a"));
+    EXPECT_TRUE(fso.FileExists(QStringLiteral("D:\\Notes\\A")));
+    struct stat status {};
+    EXPECT_EQ(::stat((folder + "/Notes/a").constData(), &status), 0);
+    EXPECT_NE(SystemVolumeQuery().driveType("d:/"), VolumeQuery::NoRootDir);
+    quint64 available = 0, total = 0, free = 0;
+    EXPECT_TRUE(SystemVolumeQuery().diskFreeSpace("d:\\Notes\\", available, total, free));
+    EXPECT_GT(total, 0u);
+
+    // The temporary folder cannot remove what it cannot name.
+    ::unlink((folder + "/Notes/a").constData());
+    ::rmdir((folder + "/Notes").constData());
+    EXPECT_EQ(::rmdir(folder.constData()), 0);
 }
 
 TEST(DriveTable, UdevNamesAreDecoded) {
