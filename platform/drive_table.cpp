@@ -1,15 +1,18 @@
 #include "platform/drive_table.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
 
+#include "platform/drive_letter_file.h"
+#include "platform/drive_letters.h"
 #include "platform/local_names.h"
 #include "platform/volume_records.h"
 
@@ -76,10 +79,9 @@ bool isDrive(const Mount &mount) {
            !isBelowAny(mount.mountPoint, systemFolders);
 }
 
-DriveEntry entryFor(QChar letter, const Mount &mount) {
+DriveEntry entryFor(const Mount &mount) {
     const bool hasDevice = mount.source.startsWith(u'/');
-    return DriveEntry{
-        letter, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
+    return DriveEntry{{}, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
 }
 
 QByteArray readMountInfo() {
@@ -90,7 +92,8 @@ QByteArray readMountInfo() {
 }
 
 // Every path the program uses asks for its drive, so the table is read again only when the
-// kernel says the mounts have changed (it wakes a poll on the open mountinfo file then).
+// kernel says the mounts have changed (it wakes a poll on the open mountinfo file then). Every
+// caller shares this one table.
 class CachedDrives {
 public:
     CachedDrives() : m_watch(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
@@ -120,16 +123,36 @@ public:
 private:
     void refresh() {
         pollfd change{m_watch, POLLPRI, 0};
-        if (!m_read || m_watch < 0 || ::poll(&change, 1, 0) > 0) {
-            m_drives = windowsPath::drivesFromMountInfo(readMountInfo());
-            m_read = true;
+        if (m_read && m_watch >= 0 && ::poll(&change, 1, 0) <= 0)
+            return;
+        m_read = true;
+        std::vector<DriveEntry> volumes = windowsPath::volumesFromMountInfo(readMountInfo());
+        std::vector<MountedVolume> mounted;
+        for (auto volume = volumes.begin() + 1; volume != volumes.end(); ++volume) {
+            const VolumeRecord record = volumeRecords::read(volume->device);
+            mounted.push_back(MountedVolume{
+                *volume, driveLetters::identityOf(record, volumeRecords::deviceSize(volume->device),
+                                                  *volume)});
         }
+        if (!m_remembered)
+            m_remembered = driveLetterFile::read(driveLetterFile::path());
+        Lettering lettering =
+            driveLetters::give(mounted, *m_remembered, QDateTime::currentSecsSinceEpoch());
+        // Written only when a volume is given a new letter: a failure changes nothing of this
+        // run, which goes on with the letters it holds.
+        if (lettering.newLetter)
+            driveLetterFile::write(driveLetterFile::path(), lettering.remembered);
+        m_remembered = std::move(lettering.remembered);
+        volumes.resize(1);
+        volumes.insert(volumes.end(), lettering.drives.begin(), lettering.drives.end());
+        m_drives = std::move(volumes);
     }
 
     int m_watch;
     bool m_read = false;
     std::mutex m_mutex;
     std::vector<DriveEntry> m_drives;
+    std::optional<std::vector<RememberedLetter>> m_remembered; // read at the first refresh
 };
 
 CachedDrives &cachedDrives() {
@@ -141,31 +164,33 @@ CachedDrives &cachedDrives() {
 
 namespace windowsPath {
 
-std::vector<DriveEntry> drivesFromMountInfo(const QByteArray &mountInfo) {
+std::vector<DriveEntry> volumesFromMountInfo(const QByteArray &mountInfo) {
     // A later mount on the same folder hides the earlier one.
-    std::map<QString, Mount> byMountPoint;
+    std::vector<Mount> mounts;
+    QHash<QString, size_t> lastOn;
     for (const QByteArray &line : mountInfo.split('\n')) {
-        if (const auto mount = parseLine(line))
-            byMountPoint[mount->mountPoint] = *mount;
+        if (auto mount = parseLine(line)) {
+            lastOn.insert(mount->mountPoint, mounts.size());
+            mounts.push_back(std::move(*mount));
+        }
     }
 
     std::vector<DriveEntry> drives;
-    const auto root = byMountPoint.find(QStringLiteral("/"));
-    drives.push_back(root != byMountPoint.end()
-                         ? entryFor(u'c', root->second)
-                         : DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}});
-
-    char16_t letter = u'd';
-    for (const auto &[mountPoint, mount] : byMountPoint) { // the map keeps mount-path order
-        if (mountPoint == u'/' || !isDrive(mount) || letter > u'z')
+    const auto root = lastOn.constFind(QStringLiteral("/"));
+    drives.push_back(root != lastOn.cend() ? entryFor(mounts[*root])
+                                           : DriveEntry{{}, QStringLiteral("/"), {}, {}, {}});
+    drives.front().letter = u'c';
+    for (size_t i = 0; i < mounts.size(); ++i) {
+        const Mount &mount = mounts[i];
+        if (lastOn.value(mount.mountPoint) != i || mount.mountPoint == u'/' || !isDrive(mount))
             continue;
-        // A volume mounted in two places keeps the letter of its first.
+        // A volume mounted in two places is one drive, at its first.
         const bool seen = mount.source.startsWith(u'/') &&
                           std::any_of(drives.begin(), drives.end(), [&](const DriveEntry &drive) {
                               return drive.device == mount.source;
                           });
         if (!seen)
-            drives.push_back(entryFor(QChar(letter++), mount));
+            drives.push_back(entryFor(mount));
     }
     return drives;
 }

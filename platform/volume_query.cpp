@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -61,12 +60,10 @@ constexpr LabelProgram labelPrograms[] = {
 
 // The block device's own word, or its disk's for a partition.
 bool isRemovableDevice(const QString &device) {
-    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
-    if (name.isEmpty())
+    const QString folder = volumeRecords::blockFolder(device);
+    if (folder.isEmpty())
         return false;
-    QDir block(QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath());
-    if (block.path().isEmpty() || !block.exists())
-        return false;
+    QDir block(folder);
     if (!block.exists(QStringLiteral("removable")))
         block.cdUp();
     QFile flag(block.filePath(QStringLiteral("removable")));

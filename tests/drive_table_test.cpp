@@ -21,7 +21,7 @@
 namespace {
 
 // A machine with the usual system mounts, a USB stick and a player, a loop device, RAM disks,
-// a bind of part of the root volume and a volume mounted twice.
+// a bind of part of the root volume and a volume mounted twice, in the order of mounting.
 const char *const mountInfo = R"(1 0 0:1 / / rw - rootfs rootfs rw
 21 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw,errors=remount-ro
 22 21 0:21 / /proc rw,nosuid,nodev,noexec shared:12 - proc proc rw
@@ -69,33 +69,28 @@ void touch(const QString &path) {
 
 } // namespace
 
-TEST(DriveTable, VolumesTakeLettersInMountPathOrderAndSystemMountsNone) {
-    expectSameDrives(windowsPath::drivesFromMountInfo(mountInfo),
+TEST(DriveTable, VolumesInMountOrderAndSystemMountsNone) {
+    expectSameDrives(windowsPath::volumesFromMountInfo(mountInfo),
                      {
                          drive(u'c', "/", "/dev/sda2", "ext4"),
-                         drive(u'd', "/media/ann/My Stick", "/dev/sdc1", "exfat"),
-                         drive(u'e', "/media/ann/player", "", "fuse.fusefat"),
-                         drive(u'f', "/mnt/image", "/dev/loop0", "ext4"),
-                         drive(u'g', "/run/media/ann/IPOD", "/dev/sdb1", "vfat"),
+                         drive(0, "/run/media/ann/IPOD", "/dev/sdb1", "vfat"),
+                         drive(0, "/media/ann/My Stick", "/dev/sdc1", "exfat"),
+                         drive(0, "/mnt/image", "/dev/loop0", "ext4"),
+                         drive(0, "/media/ann/player", "", "fuse.fusefat"),
                      });
 }
 
-TEST(DriveTable, RootIsAlwaysDriveCAndLettersStopAtZ) {
-    QString lines = QStringLiteral("21 1 0:30 / / rw - overlay overlay rw\n");
-    for (int i = 0; i < 30; ++i)
-        lines += QStringLiteral("%1 21 8:%1 / /media/v%2 rw - vfat /dev/sd%1 rw\n")
-                     .arg(100 + i)
-                     .arg(i, 2, 10, QLatin1Char('0'));
-    const auto drives = windowsPath::drivesFromMountInfo(lines.toUtf8());
-    ASSERT_EQ(drives.size(), 24u); // c: and d: to z:
-    EXPECT_EQ(drives[0].mountRoot, QStringLiteral("/"));
-    EXPECT_EQ(drives[0].device, QString()) << "an overlay has no device";
-    EXPECT_EQ(drives[1].mountRoot, QStringLiteral("/media/v00"));
-    EXPECT_EQ(drives.back().letter, u'z');
-    EXPECT_EQ(drives.back().mountRoot, QStringLiteral("/media/v22"));
+TEST(DriveTable, RootIsAlwaysDriveC) {
+    const auto overlay =
+        windowsPath::volumesFromMountInfo("21 1 0:30 / / rw - overlay overlay rw\n"
+                                          "22 21 8:16 / /media/v rw - vfat /dev/sdb rw\n"
+                                          "23 21 8:32 / /media/v rw - vfat /dev/sdc rw\n");
+    expectSameDrives(overlay,
+                     {drive(u'c', "/", "", "overlay"), drive(0, "/media/v", "/dev/sdc", "vfat")});
 
-    const auto none = windowsPath::drivesFromMountInfo({});
+    const auto none = windowsPath::volumesFromMountInfo({});
     ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].letter, u'c');
     EXPECT_EQ(none[0].mountRoot, QStringLiteral("/"));
 }
 
@@ -108,9 +103,10 @@ TEST(DriveTable, MountPointsAreTheFileSystemsBytes) {
     const QByteArray line = "40 21 8:49 / " +
                             QByteArray(folder).replace("\\", "\\134").replace(" ", "\\040") +
                             " rw - ext4 /dev/sdd1 rw\n";
-    const auto drives = windowsPath::drivesFromMountInfo(line);
+    auto drives = windowsPath::volumesFromMountInfo(line);
     ASSERT_EQ(drives.size(), 2u);
     EXPECT_EQ(localNames::encode(drives[1].mountRoot), folder);
+    drives[1].letter = u'd';
 
     GivenDrives given(drives);
     FileSystemObject fso;

@@ -18,10 +18,12 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
-    // A first start: no stored settings, and no message box can wait for a click.
+    // A first start: no stored settings or drive letters, and no message box can wait for a
+    // click.
     QTemporaryDir config;
     QTemporaryDir runtime;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", config.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
