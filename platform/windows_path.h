@@ -31,8 +31,9 @@ std::optional<DriveEntry> findDrive(QChar letter);
 // relative while there is no current folder (ENOENT).
 std::optional<QString> resolve(const QString &path);
 
-// The path as it stands, without matching letter case: the drive's root joined with the
-// names. Nothing when it names a drive not in the table or steps through "." or "..".
+// The path as it stands (up to its first NUL), without matching letter case: the drive's root
+// joined with the names. Nothing when it names a drive not in the table or steps through "."
+// or "..".
 std::optional<QString> exactPath(const QString &path);
 // The same path as the system calls take it, localNames::encode of exactPath; nothing where
 // exactPath gives nothing. The bytes are the calling thread's own and hold until its next call:
