@@ -1,16 +1,19 @@
 #include "platform/drive_table.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
-#include <QStringList>
+#include <QHash>
 
+#include "platform/drive_letter_file.h"
+#include "platform/drive_letters.h"
+#include "platform/local_names.h"
 #include "platform/volume_records.h"
 
 namespace {
@@ -38,29 +41,30 @@ bool isBelowAny(const QString &path, const auto &folders) {
     });
 }
 
-// mountinfo writes space, tab, newline and backslash as octal escapes ("\040").
-QString unescape(const QString &field) {
+// mountinfo writes space, tab, newline and backslash as octal escapes ("\040") and every
+// other byte as it stands; the path is kept as those bytes, as file names are.
+QString unescape(const QByteArray &field) {
     QByteArray bytes;
-    const QByteArray raw = field.toUtf8();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
         bool ok = false;
-        if (raw[i] == '\\' && i + 3 < raw.size()) {
-            const int value = raw.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const int value = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && value < 256) {
                 bytes.append(static_cast<char>(value));
                 i += 3;
                 continue;
             }
         }
-        bytes.append(raw[i]);
+        bytes.append(field[i]);
     }
-    return QString::fromUtf8(bytes);
+    return localNames::decode(bytes);
 }
 
 // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
-std::optional<Mount> parseLine(const QString &line) {
-    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-    const qsizetype separator = fields.indexOf(QStringLiteral("-"), 6);
+std::optional<Mount> parseLine(const QByteArray &line) {
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype separator = fields.indexOf(QByteArray("-"), 6);
     if (fields.size() < 6 || separator < 0 || separator + 2 >= fields.size())
         return std::nullopt;
     return Mount{unescape(fields[3]), unescape(fields[4]), unescape(fields[separator + 1]),
@@ -75,21 +79,21 @@ bool isDrive(const Mount &mount) {
            !isBelowAny(mount.mountPoint, systemFolders);
 }
 
-DriveEntry entryFor(QChar letter, const Mount &mount) {
+DriveEntry entryFor(const Mount &mount) {
     const bool hasDevice = mount.source.startsWith(u'/');
-    return DriveEntry{
-        letter, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
+    return DriveEntry{{}, mount.mountPoint, hasDevice ? mount.source : QString(), mount.fsType, {}};
 }
 
-QString readMountInfo() {
+QByteArray readMountInfo() {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
 }
 
 // Every path the program uses asks for its drive, so the table is read again only when the
-// kernel says the mounts have changed (it wakes a poll on the open mountinfo file then).
+// kernel says the mounts have changed (it wakes a poll on the open mountinfo file then). Every
+// caller shares this one table.
 class CachedDrives {
 public:
     CachedDrives() : m_watch(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
@@ -119,16 +123,36 @@ public:
 private:
     void refresh() {
         pollfd change{m_watch, POLLPRI, 0};
-        if (!m_read || m_watch < 0 || ::poll(&change, 1, 0) > 0) {
-            m_drives = windowsPath::drivesFromMountInfo(readMountInfo());
-            m_read = true;
+        if (m_read && m_watch >= 0 && ::poll(&change, 1, 0) <= 0)
+            return;
+        m_read = true;
+        std::vector<DriveEntry> volumes = windowsPath::volumesFromMountInfo(readMountInfo());
+        std::vector<MountedVolume> mounted;
+        for (auto volume = volumes.begin() + 1; volume != volumes.end(); ++volume) {
+            const VolumeRecord record = volumeRecords::read(volume->device);
+            mounted.push_back(MountedVolume{
+                *volume, driveLetters::identityOf(record, volumeRecords::deviceSize(volume->device),
+                                                  *volume)});
         }
+        if (!m_remembered)
+            m_remembered = driveLetterFile::read(driveLetterFile::path());
+        Lettering lettering =
+            driveLetters::give(mounted, *m_remembered, QDateTime::currentSecsSinceEpoch());
+        // Written only when a volume is given a new letter: a failure changes nothing of this
+        // run, which goes on with the letters it holds.
+        if (lettering.newLetter)
+            driveLetterFile::write(driveLetterFile::path(), lettering.remembered);
+        m_remembered = std::move(lettering.remembered);
+        volumes.resize(1);
+        volumes.insert(volumes.end(), lettering.drives.begin(), lettering.drives.end());
+        m_drives = std::move(volumes);
     }
 
     int m_watch;
     bool m_read = false;
     std::mutex m_mutex;
     std::vector<DriveEntry> m_drives;
+    std::optional<std::vector<RememberedLetter>> m_remembered; // read at the first refresh
 };
 
 CachedDrives &cachedDrives() {
@@ -140,31 +164,33 @@ CachedDrives &cachedDrives() {
 
 namespace windowsPath {
 
-std::vector<DriveEntry> drivesFromMountInfo(const QString &mountInfo) {
+std::vector<DriveEntry> volumesFromMountInfo(const QByteArray &mountInfo) {
     // A later mount on the same folder hides the earlier one.
-    std::map<QString, Mount> byMountPoint;
-    for (const QString &line : mountInfo.split(u'\n', Qt::SkipEmptyParts)) {
-        if (const auto mount = parseLine(line))
-            byMountPoint[mount->mountPoint] = *mount;
+    std::vector<Mount> mounts;
+    QHash<QString, size_t> lastOn;
+    for (const QByteArray &line : mountInfo.split('\n')) {
+        if (auto mount = parseLine(line)) {
+            lastOn.insert(mount->mountPoint, mounts.size());
+            mounts.push_back(std::move(*mount));
+        }
     }
 
     std::vector<DriveEntry> drives;
-    const auto root = byMountPoint.find(QStringLiteral("/"));
-    drives.push_back(root != byMountPoint.end()
-                         ? entryFor(u'c', root->second)
-                         : DriveEntry{u'c', QStringLiteral("/"), {}, {}, {}});
-
-    char16_t letter = u'd';
-    for (const auto &[mountPoint, mount] : byMountPoint) { // the map keeps mount-path order
-        if (mountPoint == u'/' || !isDrive(mount) || letter > u'z')
+    const auto root = lastOn.constFind(QStringLiteral("/"));
+    drives.push_back(root != lastOn.cend() ? entryFor(mounts[*root])
+                                           : DriveEntry{{}, QStringLiteral("/"), {}, {}, {}});
+    drives.front().letter = u'c';
+    for (size_t i = 0; i < mounts.size(); ++i) {
+        const Mount &mount = mounts[i];
+        if (lastOn.value(mount.mountPoint) != i || mount.mountPoint == u'/' || !isDrive(mount))
             continue;
-        // A volume mounted in two places keeps the letter of its first.
+        // A volume mounted in two places is one drive, at its first.
         const bool seen = mount.source.startsWith(u'/') &&
                           std::any_of(drives.begin(), drives.end(), [&](const DriveEntry &drive) {
                               return drive.device == mount.source;
                           });
         if (!seen)
-            drives.push_back(entryFor(QChar(letter++), mount));
+            drives.push_back(entryFor(mount));
     }
     return drives;
 }

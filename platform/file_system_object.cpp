@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
-
+#include "platform/local_names.h"
+#include "platform/local_path.h"
 #include "platform/vb_error.h"
 #include "platform/windows_path.h"
 
@@ -17,7 +17,13 @@ QByteArray localPath(const QString &path) {
     const auto resolved = windowsPath::resolve(path);
     if (!resolved)
         throw VbError(ErrorNumber::PathNotFound);
-    return resolved->toLocal8Bit();
+    return localNames::encode(*resolved);
+}
+
+// The folder that holds the entry a local path names.
+QByteArray parentOf(const QByteArray &local) {
+    const qsizetype slash = local.lastIndexOf('/');
+    return slash > 0 ? local.left(slash) : QByteArray(slash == 0 ? "/" : ".");
 }
 
 // The read-only attribute of this platform: no write permission for anyone. Checked by hand
@@ -30,12 +36,14 @@ bool isReadOnly(const struct stat &status) {
 
 bool FileSystemObject::FolderExists(const QString &FolderSpec) const {
     const auto resolved = windowsPath::resolve(FolderSpec);
-    return resolved && QFileInfo(*resolved).isDir();
+    return resolved && isLocalFolder(localNames::encode(*resolved));
 }
 
 bool FileSystemObject::FileExists(const QString &FileSpec) const {
     const auto resolved = windowsPath::resolve(FileSpec);
-    return resolved && QFileInfo(*resolved).isFile();
+    struct stat status {};
+    return resolved && ::stat(localNames::encode(*resolved).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
 }
 
 void FileSystemObject::CreateFolder(const QString &FolderSpec) {
@@ -59,7 +67,7 @@ void FileSystemObject::DeleteFile(const QString &FileSpec) {
     struct stat status {};
     if (::stat(path.constData(), &status) != 0) {
         // As on Windows: a missing file in a folder that exists is "File not found".
-        if (errno == ENOENT && QFileInfo(QFileInfo(QString::fromLocal8Bit(path)).path()).isDir())
+        if (errno == ENOENT && isLocalFolder(parentOf(path)))
             throw VbError(ErrorNumber::FileNotFound);
         throw VbError::fromErrno(errno);
     }

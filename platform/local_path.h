@@ -8,6 +8,9 @@
 #include "platform/local_names.h"
 #include "platform/windows_path.h"
 
+// Whether a path of this machine, in its local form, names a folder (through links).
+bool isLocalFolder(const QByteArray &local);
+
 // Runs `call` with the local form of a player path, as the system calls take it, and gives its
 // result, which reads false on failure with errno set. The path is tried as it stands first,
 // and only when nothing is found there is it resolved name by name without regard to letter
@@ -24,8 +27,10 @@ auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray()
             return result;
     }
     const auto resolved = windowsPath::resolve(path);
-    if (!resolved || (exact && *resolved == windowsPath::exactPath(path))) {
-        errno = resolved ? ENOENT : ENODEV;
+    if (!resolved)
+        return {}; // errno says why
+    if (exact && *resolved == windowsPath::exactPath(path)) {
+        errno = ENOENT;
         return {};
     }
     return call(localNames::encode(*resolved));

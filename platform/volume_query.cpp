@@ -7,11 +7,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "platform/code_page.h"
+#include "platform/local_names.h"
+#include "platform/local_path.h"
 #include "platform/volume_records.h"
 
 namespace {
@@ -59,12 +60,10 @@ constexpr LabelProgram labelPrograms[] = {
 
 // The block device's own word, or its disk's for a partition.
 bool isRemovableDevice(const QString &device) {
-    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
-    if (name.isEmpty())
+    const QString folder = volumeRecords::blockFolder(device);
+    if (folder.isEmpty())
         return false;
-    QDir block(QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath());
-    if (block.path().isEmpty() || !block.exists())
-        return false;
+    QDir block(folder);
     if (!block.exists(QStringLiteral("removable")))
         block.cdUp();
     QFile flag(block.filePath(QStringLiteral("removable")));
@@ -73,7 +72,7 @@ bool isRemovableDevice(const QString &device) {
 
 std::optional<struct statvfs> figuresOf(const QString &path) {
     struct statvfs figures {};
-    if (statvfs(QFile::encodeName(path).constData(), &figures) != 0)
+    if (statvfs(localNames::encode(path).constData(), &figures) != 0)
         return std::nullopt;
     return figures;
 }
@@ -186,7 +185,7 @@ void setVolumeQuery(VolumeQuery *replacement) {
 
 unsigned SystemVolumeQuery::driveType(const QByteArray &rootPath) {
     const auto drive = volumeFacts::driveOfRoot(codePage::toUnicode(rootPath));
-    if (!drive || !QFileInfo(drive->mountRoot).isDir())
+    if (!drive || !isLocalFolder(localNames::encode(drive->mountRoot)))
         return NoRootDir;
     return volumeFacts::typeOf(*drive, isRemovableDevice(drive->device));
 }
@@ -196,7 +195,7 @@ bool SystemVolumeQuery::diskFreeSpace(const QByteArray &directory,
                                       quint64 &totalFreeBytes) {
     // Any folder of a volume will do, as with the system's own call.
     const auto path = windowsPath::resolve(codePage::toUnicode(directory));
-    if (!path || !QFileInfo(*path).isDir())
+    if (!path || !isLocalFolder(localNames::encode(*path)))
         return false;
     const auto figures = figuresOf(*path);
     if (!figures)

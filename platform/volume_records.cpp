@@ -68,6 +68,21 @@ QString decodeUdevName(const QString &name) {
     return QString::fromUtf8(bytes);
 }
 
+QString blockFolder(const QString &device) {
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    if (name.isEmpty())
+        return {};
+    return QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+}
+
+quint64 deviceSize(const QString &device) {
+    const QString folder = blockFolder(device);
+    QFile sectors(folder + QStringLiteral("/size"));
+    if (folder.isEmpty() || !sectors.open(QIODevice::ReadOnly))
+        return 0;
+    return sectors.readAll().trimmed().toULongLong() * 512; // counted in 512-byte sectors
+}
+
 VolumeRecord read(const QString &device) {
     if (device.isEmpty())
         return {};

@@ -1,11 +1,12 @@
 #include "platform/windows_path.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
-
-#include <QDir>
-#include <QFileInfo>
 
 #include "platform/drive_table.h"
 #include "platform/local_names.h"
@@ -16,19 +17,6 @@ namespace {
 std::optional<std::vector<DriveEntry>> &givenTable() {
     static std::optional<std::vector<DriveEntry>> table;
     return table;
-}
-
-// The component as it stands on disk: the exact name, else one that differs only in case.
-QString matchComponent(const QString &folder, const QString &name) {
-    if (QFileInfo::exists(folder + u'/' + name))
-        return name;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return name;
 }
 
 // The folder of a drive, found without reading any volume's label. Every path asks for it,
@@ -57,14 +45,34 @@ struct DriveSplit {
     bool trailing = false;
 };
 
+// The current folder as the system holds it, its bytes kept; false when there is none (it was
+// deleted, or lies outside the process's root).
+bool currentFolder(QString &folder) {
+    char *current = getcwd(nullptr, 0);
+    if (!current)
+        return false;
+    folder = localNames::decode(QByteArray(current));
+    std::free(current);
+    return true;
+}
+
+// False, with errno set, when the path names a drive that is not in the table or is relative
+// while there is no current folder.
 bool splitDrive(const QString &path, DriveSplit &split) {
-    split.rest = path;
-    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) {
-        if (!mountRootOf(path[0], split.rootFolder))
+    // The system's own strings end at a NUL: what follows one never reaches it.
+    QStringView whole(path);
+    if (const qsizetype nul = whole.indexOf(QChar(u'\0')); nul >= 0)
+        whole.truncate(nul);
+    split.rest = whole;
+    if (whole.size() >= 2 && whole[1] == u':' && whole[0].isLetter()) {
+        if (!mountRootOf(whole[0], split.rootFolder)) {
+            errno = ENODEV;
             return false;
-        split.rest = QStringView(path).mid(2);
-    } else {
-        split.rootFolder = QDir::currentPath();
+        }
+        split.rest = whole.mid(2);
+    } else if (!currentFolder(split.rootFolder)) {
+        errno = ENOENT;
+        return false;
     }
     split.root = split.rootFolder;
     if (split.root.endsWith(u'/'))
@@ -89,14 +97,9 @@ bool isDotName(QStringView name) {
     return (name.size() == 1 || name.size() == 2) && name.front() == u'.' && name.back() == u'.';
 }
 
-// Writes the drive's root and the names of the rest joined by "/", each character through
-// `put`; false when a name is "." or "..", or when `put` refuses a character.
-template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
-    for (const QChar c : split.root) {
-        if (!put(c))
-            return false;
-    }
-    const QStringView rest = split.rest;
+// Calls `visit` with each name of the rest in turn, separators dropped; false as soon as
+// `visit` gives false.
+template <typename Visit> bool forEachName(QStringView rest, Visit &&visit) {
     for (qsizetype i = 0; i < rest.size();) {
         if (isSeparator(rest[i])) {
             ++i;
@@ -105,18 +108,29 @@ template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
         qsizetype end = i;
         while (end < rest.size() && !isSeparator(rest[end]))
             ++end;
-        const QStringView part = rest.mid(i, end - i);
-        if (isDotName(part))
+        if (!visit(rest.mid(i, end - i)))
             return false;
-        if (!put(QChar(u'/')))
+        i = end;
+    }
+    return true;
+}
+
+// Writes the drive's root and the names of the rest joined by "/", each character through
+// `put`; false when a name is "." or "..", or when `put` refuses a character.
+template <typename Put> bool joinExact(const DriveSplit &split, Put &&put) {
+    for (const QChar c : split.root) {
+        if (!put(c))
+            return false;
+    }
+    return forEachName(split.rest, [&](QStringView part) {
+        if (isDotName(part) || !put(QChar(u'/')))
             return false;
         for (const QChar c : part) {
             if (!put(c))
                 return false;
         }
-        i = end;
-    }
-    return true;
+        return true;
+    });
 }
 
 QString joined(QString resolved, bool trailing) {
@@ -131,20 +145,71 @@ bool existsExactly(const QString &path) {
     return access(localNames::encode(path).constData(), F_OK) == 0;
 }
 
-QStringList matchParts(const QString &root, const QStringList &given) {
-    QStringList parts;
-    for (const QString &part : given) {
-        if (part == u'.')
-            continue;
-        if (part == QStringLiteral("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
+// The names of the rest with "." dropped and each ".." taking back the name before it; ".."
+// stops at the drive's root.
+std::vector<QStringView> plainNames(QStringView rest) {
+    std::vector<QStringView> names;
+    forEachName(rest, [&](QStringView name) {
+        if (name == u"..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (name != u".") {
+            names.push_back(name);
         }
-        const QString folder = root + u'/' + parts.join(u'/');
-        parts.append(matchComponent(folder, part));
+        return true;
+    });
+    return names;
+}
+
+// The entry of the open folder whose name differs from `name` only in letter case, the first
+// in plain order where several do; empty when there is none.
+QString nameInOtherCase(int folder, const QString &name) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return {};
+    DIR *entries = fdopendir(listed);
+    if (!entries) {
+        close(listed);
+        return {};
     }
-    return parts;
+    QString found;
+    while (const dirent *entry = readdir(entries)) {
+        const QString candidate = localNames::decode(QByteArray(entry->d_name));
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found))
+            found = candidate;
+    }
+    closedir(entries);
+    return found;
+}
+
+// Follows the names down from the root, each as it stands on disk: the exact name, else one
+// that differs only in letter case. Each step looks in the one folder opened before it, so
+// the walk is linear in the path's length; below a name that is missing, the names are kept
+// as given.
+QString matchNames(const QString &root, const std::vector<QStringView> &names) {
+    const QByteArray rootBytes = root.isEmpty() ? QByteArray("/") : localNames::encode(root);
+    int folder = open(rootBytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QString matched = root;
+    for (const QStringView given : names) {
+        QString name = given.toString();
+        if (folder >= 0) {
+            int next = openat(folder, localNames::encode(name).constData(), O_PATH | O_CLOEXEC);
+            if (next < 0 && errno == ENOENT) {
+                if (QString other = nameInOtherCase(folder, name); !other.isEmpty()) {
+                    name = std::move(other);
+                    next = openat(folder, localNames::encode(name).constData(), O_PATH | O_CLOEXEC);
+                }
+            }
+            close(folder);
+            folder = next;
+        }
+        matched += u'/';
+        matched += name;
+    }
+    if (folder >= 0)
+        close(folder);
+    return matched;
 }
 
 std::optional<QString> exactPathOf(const DriveSplit &split) {
@@ -271,13 +336,7 @@ std::optional<QString> resolve(const QString &path) {
     const auto split = splitDrive(path);
     if (!split)
         return std::nullopt;
-    // Split by hand: a name read from the disk may hold bytes kept as lone surrogates, which a
-    // regular expression refuses to match.
-    const QStringList given =
-        split->rest.toString().replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
-    const QString root = split->root.toString();
-    const QStringList parts = matchParts(root, given);
-    return joined(parts.isEmpty() ? root : root + u'/' + parts.join(u'/'), split->trailing);
+    return joined(matchNames(split->root.toString(), plainNames(split->rest)), split->trailing);
 }
 
 } // namespace windowsPath

@@ -1,9 +1,7 @@
 #include <sys/statvfs.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,8 +9,12 @@
 #include "platform/drive_table.h"
 #include "platform/volume_query.h"
 #include "support/drive_fixtures.h"
+#include "support/volume_images.h"
 
 namespace {
+
+const QString playerLabel = QStringLiteral("QSPLAYER");
+const QString playerUuid = QStringLiteral("12345678-9abc-def0-1234-56789abcdef0");
 
 struct Space {
     quint64 available = 0, total = 0, free = 0;
@@ -46,42 +48,6 @@ void expectSpaceOf(const QByteArray &directory, const QString &path) {
         }
     }
     ADD_FAILURE() << path.toStdString() << " never stood still";
-}
-
-QString tool(const char *name) {
-    const QString onPath = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    return onPath.isEmpty() ? QStandardPaths::findExecutable(
-                                  QString::fromLatin1(name),
-                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                            : onPath;
-}
-
-// Runs a tool to make a test volume; empty on success, else why not.
-QString run(const char *name, const QStringList &arguments) {
-    const QString program = tool(name);
-    if (program.isEmpty())
-        return QStringLiteral("%1 is not installed").arg(QLatin1String(name));
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
-        return QString::fromLocal8Bit(process.readAllStandardError());
-    return {};
-}
-
-QString makeFatImage(const QString &path) {
-    return run("mkfs.vfat", {QStringLiteral("-C"), QStringLiteral("-F"), QStringLiteral("32"),
-                             QStringLiteral("-n"), QStringLiteral("PLAYER"), QStringLiteral("-i"),
-                             QStringLiteral("1A2B3C4D"), path, QStringLiteral("40000")});
-}
-
-QString makeExt4Image(const QString &path) {
-    QFile image(path);
-    if (!image.open(QIODevice::WriteOnly) || !image.resize(8 << 20))
-        return QStringLiteral("cannot make %1").arg(path);
-    image.close();
-    return run("mkfs.ext4", {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-L"),
-                             QStringLiteral("QSPLAYER"), QStringLiteral("-U"),
-                             QStringLiteral("12345678-9abc-def0-1234-56789abcdef0"), path});
 }
 
 } // namespace
@@ -191,7 +157,7 @@ TEST(SystemVolumeQuery, FatAndExt4ImagesGiveTheirRecordsAndTakeANewLabel) {
     QTemporaryDir dir;
     const QString fat = dir.filePath(QStringLiteral("fat.img"));
     const QString ext4 = dir.filePath(QStringLiteral("ext4.img"));
-    for (const QString &why : {makeFatImage(fat), makeExt4Image(ext4)}) {
+    for (const QString &why : {makeFatImage(fat), makeExt4Image(ext4, playerLabel, playerUuid)}) {
         if (!why.isEmpty())
             GTEST_SKIP() << "cannot make a test volume here: " << why.toStdString();
     }
@@ -231,32 +197,18 @@ TEST(SystemVolumeQuery, FatAndExt4ImagesGiveTheirRecordsAndTakeANewLabel) {
 // The whole road on this machine's own tables: an ext4 image loop-mounted in a private mount
 // namespace becomes a drive with its device, label and serial, and its space is what df shows.
 TEST(SystemVolumeQuery, LoopMountedVolumeIsADrive) {
-    const QString mounted = qEnvironmentVariable("QUILLSONG_TEST_LOOP_MOUNT");
-    if (mounted.isEmpty()) {
+    if (!inMountNamespace()) {
         QTemporaryDir dir;
-        const QString image = dir.filePath(QStringLiteral("ext4.img"));
-        const QString mountPoint = dir.filePath(QStringLiteral("player"));
-        if (const QString why = makeExt4Image(image); !why.isEmpty())
+        if (const QString why =
+                makeExt4Image(dir.filePath(QStringLiteral("ext4.img")), playerLabel, playerUuid);
+            !why.isEmpty())
             GTEST_SKIP() << "cannot make a test volume here: " << why.toStdString();
-        QDir().mkpath(mountPoint);
-        // Runs this test again inside the namespace, with the volume mounted.
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral("unshare"),
-                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                     QStringLiteral("mount -o loop \"$1\" \"$2\" || exit 77; "
-                                    "QUILLSONG_TEST_LOOP_MOUNT=\"$2\" exec \"$3\" "
-                                    "--gtest_filter=SystemVolumeQuery.LoopMountedVolumeIsADrive"),
-                     QStringLiteral("sh"), image, mountPoint,
-                     QCoreApplication::applicationFilePath()});
-        ASSERT_TRUE(child.waitForFinished(100'000));
-        const QByteArray output = child.readAll();
-        if (child.exitCode() == 77 || child.error() == QProcess::FailedToStart)
-            GTEST_SKIP() << "no private loop mount here: " << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        QDir(dir.path()).mkpath(QStringLiteral("player"));
+        passInMountNamespace(dir.path(), QStringLiteral("mount -o loop ext4.img player"));
         return;
     }
 
+    const QString mounted = mountedFolder() + QStringLiteral("/player");
     std::optional<DriveEntry> player;
     for (const DriveEntry &drive : windowsPath::systemDriveTable()) {
         if (drive.mountRoot == mounted)

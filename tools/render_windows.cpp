@@ -71,11 +71,13 @@ int main(int argc, char *argv[]) {
     }
     outputFolder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outputFolder);
-    // A first start with no stored settings, and no message box that waits for a click.
+    // A first start with no stored settings or drive letters, and no message box that waits
+    // for a click.
     QTemporaryDir config;
     QTemporaryDir runtime;
     QTemporaryDir player;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", config.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,0 +1,304 @@
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/drive_letter_file.h"
+#include "platform/drive_letters.h"
+#include "platform/drive_table.h"
+#include "platform/local_names.h"
+#include "support/temp_config.h"
+#include "support/volume_images.h"
+
+namespace {
+
+// The volumes of one moment, known by their identities, in the order they were mounted; a
+// volume's place tells two of one identity apart, the same way each time.
+std::vector<MountedVolume> mounted(const QStringList &identities) {
+    std::vector<MountedVolume> volumes;
+    for (qsizetype i = 0; i < identities.size(); ++i) {
+        const QString place = QStringLiteral("/media/%1/%2").arg(identities[i]).arg(i);
+        volumes.push_back({DriveEntry{{}, place, {}, QStringLiteral("vfat"), {}}, identities[i]});
+    }
+    return volumes;
+}
+
+// "v1" to "v23"
+QStringList numbered(const char *prefix, int count, int first = 1) {
+    QStringList names;
+    for (int i = first; i < first + count; ++i)
+        names.append(QString::fromLatin1(prefix) + QString::number(i));
+    return names;
+}
+
+QString lettersUpTo(char16_t last) {
+    QString letters;
+    for (char16_t letter = u'd'; letter <= last; ++letter)
+        letters += QChar(letter);
+    return letters;
+}
+
+// The letter each volume was given, in their order; "-" for none.
+QString lettersOf(const std::vector<MountedVolume> &volumes, const Lettering &lettering) {
+    QString letters;
+    for (const MountedVolume &volume : volumes) {
+        QChar letter = u'-';
+        for (const DriveEntry &drive : lettering.drives) {
+            if (drive.mountRoot == volume.drive.mountRoot)
+                letter = drive.letter;
+        }
+        letters += letter;
+    }
+    return letters;
+}
+
+void expectOneLetterEach(const Lettering &lettering) {
+    QSet<QChar> letters;
+    for (const DriveEntry &drive : lettering.drives) {
+        EXPECT_TRUE(drive.letter >= u'd' && drive.letter <= u'z') << char(drive.letter.unicode());
+        EXPECT_FALSE(letters.contains(drive.letter))
+            << "two volumes on " << char(drive.letter.unicode());
+        letters.insert(drive.letter);
+    }
+    EXPECT_TRUE(std::is_sorted(
+        lettering.drives.begin(), lettering.drives.end(),
+        [](const DriveEntry &a, const DriveEntry &b) { return a.letter < b.letter; }));
+}
+
+RememberedLetter record(char16_t letter, const char *volume, qint64 lastSeen = 1) {
+    return {QChar(letter), QString::fromUtf8(volume), lastSeen};
+}
+
+} // namespace
+
+// Mount orders and unmounts, one moment after another, each given the letters remembered from
+// the moment before, as the program's runs and mount changes hand them on.
+TEST(DriveLetters, AVolumeKeepsTheLetterItWasFirstGiven) {
+    struct Step {
+        QStringList mounted;
+        QString letters;
+        bool written; // a new letter is remembered
+    };
+    struct Scenario {
+        const char *what;
+        std::vector<RememberedLetter> remembered;
+        std::vector<Step> steps;
+    };
+    const QStringList all = numbered("v", 23);
+    const Scenario scenarios[] = {
+        {"a stick mounted after the player, then both mounted again the other way round",
+         {},
+         {
+             {{"IPOD"}, "d", true},
+             {{"IPOD", "STICK"}, "de", true},
+             {{"STICK", "IPOD"}, "ed", false},
+             {{}, "", false},
+             {{"boot", "home", "IPOD"}, "fgd", true},
+         }},
+        {"an absent volume's letter is held for it",
+         {},
+         {
+             {{"A"}, "d", true},
+             {{"B"}, "e", true},
+             {{"C", "A"}, "fd", true},
+             {{"B", "C"}, "ef", false},
+         }},
+        {"two volumes of one identity",
+         {},
+         {
+             {{"X", "X"}, "de", true},
+             {{"X", "X"}, "de", false},
+             {{"X"}, "d", false},
+         }},
+        {"every letter held: the volume absent longest gives way",
+         {},
+         {
+             {all, lettersUpTo(u'z'), true},
+             {numbered("v", 22, 2), lettersUpTo(u'z').mid(1), false},
+             {{"new"}, "d", true},
+             {{"v1"}, "e", true},
+             {{"v1", "new"}, "ed", false},
+         }},
+        {"thirty volumes at once",
+         {},
+         {
+             {numbered("w", 30), lettersUpTo(u'z') + QStringLiteral("-------"), true},
+             {numbered("w", 7, 24), QStringLiteral("defghij"), true},
+         }},
+        {"remembered records that cannot all stand",
+         {record(u'd', "A"), record(u'd', "B"), record(u'f', "A"), record(u'c', "C"),
+          record(u'{', "C"), record(u'D', "C")},
+         {
+             {{"B", "A", "C"}, "edf", true},
+             {{"C", "B", "A"}, "fed", false},
+         }},
+    };
+
+    for (const Scenario &scenario : scenarios) {
+        SCOPED_TRACE(scenario.what);
+        std::vector<RememberedLetter> remembered = scenario.remembered;
+        qint64 now = 100;
+        for (const Step &step : scenario.steps) {
+            SCOPED_TRACE(step.mounted.join(u' ').toStdString());
+            const auto volumes = mounted(step.mounted);
+            const Lettering lettering = driveLetters::give(volumes, remembered, ++now);
+            EXPECT_EQ(lettersOf(volumes, lettering), step.letters);
+            EXPECT_EQ(lettering.newLetter, step.written);
+            expectOneLetterEach(lettering);
+            remembered = lettering.remembered;
+        }
+    }
+}
+
+TEST(DriveLetters, AVolumeIsKnownByUuidElseLabelAndSizeElseDeviceElsePlace) {
+    const DriveEntry withDevice{{},
+                                QStringLiteral("/media/ann/IPOD"),
+                                QStringLiteral("/dev/sdb1"),
+                                QStringLiteral("vfat"),
+                                {}};
+    const DriveEntry withoutDevice{{}, QStringLiteral("/media/ann/player"), {}, {}, {}};
+    const struct {
+        VolumeRecord record;
+        DriveEntry drive;
+        const char *identity;
+    } cases[] = {
+        {{QStringLiteral("IPOD"), QStringLiteral("1A2B-3C4D"), {}, {}},
+         withDevice,
+         "uuid 1A2B-3C4D"},
+        {{QStringLiteral("IPOD"), {}, {}, {}}, withDevice, "label 4096 IPOD"},
+        {{}, withDevice, "device /dev/sdb1"},
+        {{}, withoutDevice, "path /media/ann/player"},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(driveLetters::identityOf(test.record, 4096, test.drive),
+                  QString::fromUtf8(test.identity));
+}
+
+TEST(DriveLetterFile, LivesInTheStateFolder) {
+    const QString home = QDir::homePath();
+    {
+        TempState state;
+        EXPECT_EQ(driveLetterFile::path(),
+                  state.path() + QStringLiteral("/Orvanta/Quillsong.drives"));
+    }
+    for (const char *unusable : {"", "relative/state"}) {
+        const QByteArray before = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", unusable);
+        EXPECT_EQ(driveLetterFile::path(),
+                  home + QStringLiteral("/.local/state/Orvanta/Quillsong.drives"));
+        qputenv("XDG_STATE_HOME", before);
+    }
+}
+
+TEST(DriveLetterFile, KeepsEveryVolumeAsItWasWrittenAndTheFileWhole) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvanta/Quillsong.drives"));
+    const std::vector<RememberedLetter> letters = {
+        record(u'd', "uuid 1A2B-3C4D", 1700000000),
+        record(u'e', "label 8388608 My Stick 100% \r\nfull ä", 5),
+        {QChar(u'z'), QStringLiteral("path /media/") + localNames::decode("CAF\xC9"), -1},
+    };
+    ASSERT_TRUE(driveLetterFile::write(file, letters));
+    const auto read = driveLetterFile::read(file);
+    ASSERT_EQ(read.size(), letters.size());
+    for (size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_EQ(read[i].letter, letters[i].letter);
+        EXPECT_EQ(read[i].volume, letters[i].volume);
+        EXPECT_EQ(read[i].lastSeen, letters[i].lastSeen);
+    }
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Orvanta"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Quillsong.drives")});
+
+    // A file that cannot be put in place changes nothing, and stops nothing.
+    QDir(dir.path()).mkpath(QStringLiteral("folder/Quillsong.drives"));
+    const QString blocked = dir.filePath(QStringLiteral("folder/Quillsong.drives"));
+    EXPECT_FALSE(driveLetterFile::write(blocked, letters));
+    EXPECT_TRUE(driveLetterFile::read(blocked).empty());
+    EXPECT_FALSE(driveLetterFile::write(file + QStringLiteral("/below a file"), letters));
+    EXPECT_TRUE(driveLetterFile::read(dir.filePath(QStringLiteral("missing"))).empty());
+}
+
+// Whatever the file holds, every present volume gets a letter of its own.
+TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
+    QByteArray thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += QByteArray(1, char('d' + i % 23)) + ": 1 v" + QByteArray::number(i) + '\n';
+    const struct {
+        const char *what;
+        QByteArray contents;
+        size_t records;
+    } cases[] = {
+        {"empty", "", 0},
+        {"cut short", "d: 5 A\ne: 6 B\nf: 7 C", 2},
+        {"unknown lines",
+         QByteArrayLiteral("Quillsong\n\nd: x A\ndd: 5 A\nd: 5\nD: 5 A\n\x00\xff\nf: 5 A\n"), 1},
+        {"two volumes on one letter", "d: 1 A\nd: 2 B\n", 2},
+        {"one volume on two letters", "d: 1 A\ne: 2 A\n", 2},
+        {"thirty volumes", thirty, 30},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(test.contents);
+        stored.close();
+        const auto remembered = driveLetterFile::read(file);
+        EXPECT_EQ(remembered.size(), test.records);
+        const auto volumes = mounted({"A", "B", "C", "v1", "v24", "new"});
+        const Lettering lettering = driveLetters::give(volumes, remembered, 10);
+        EXPECT_EQ(lettering.drives.size(), volumes.size());
+        expectOneLetterEach(lettering);
+    }
+}
+
+// Real volumes in a private mount namespace: the player is given a letter, then a stick
+// mounted at a path that sorts before the player's takes another and leaves the player's
+// alone; the state file holds the player's letter for the runs to come.
+TEST(DriveLetters, AVolumeMountedLaterLeavesThePlayersLetterAlone) {
+    const QString playerUuid = QStringLiteral("0badcafe-0000-4000-8000-000000000001");
+    if (!inMountNamespace()) {
+        QTemporaryDir dir;
+        for (const QString &why :
+             {makeExt4Image(dir.filePath(QStringLiteral("player.img")), QStringLiteral("IPOD"),
+                            playerUuid),
+              makeExt4Image(dir.filePath(QStringLiteral("stick.img")), QStringLiteral("AAASTICK"),
+                            QStringLiteral("0badcafe-0000-4000-8000-000000000002"))}) {
+            if (!why.isEmpty())
+                GTEST_SKIP() << "cannot make a test volume here: " << why.toStdString();
+        }
+        QDir(dir.path()).mkpath(QStringLiteral("media/IPOD"));
+        QDir(dir.path()).mkpath(QStringLiteral("media/AAASTICK"));
+        passInMountNamespace(dir.path(), QStringLiteral("mount -o loop player.img media/IPOD"));
+        return;
+    }
+
+    const QString media = mountedFolder() + QStringLiteral("/media/");
+    const auto letterAt = [](const QString &mountRoot) {
+        for (const DriveEntry &drive : windowsPath::systemDriveTable(false)) {
+            if (drive.mountRoot == mountRoot)
+                return drive.letter;
+        }
+        return QChar(u'-');
+    };
+    const QChar player = letterAt(media + QStringLiteral("IPOD"));
+    ASSERT_NE(player, u'-');
+
+    ASSERT_EQ(runTool("mount", {QStringLiteral("-o"), QStringLiteral("loop"),
+                                mountedFolder() + QStringLiteral("/stick.img"),
+                                media + QStringLiteral("AAASTICK")}),
+              QString());
+    const QChar stick = letterAt(media + QStringLiteral("AAASTICK"));
+    EXPECT_NE(stick, u'-');
+    EXPECT_NE(stick, player);
+    EXPECT_EQ(letterAt(media + QStringLiteral("IPOD")), player);
+
+    bool remembered = false;
+    for (const RememberedLetter &record : driveLetterFile::read(driveLetterFile::path())) {
+        if (record.volume == QStringLiteral("uuid ") + playerUuid)
+            remembered = record.letter == player;
+    }
+    EXPECT_TRUE(remembered);
+}
