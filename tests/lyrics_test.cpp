@@ -5,6 +5,7 @@
 
 #include "main_window/lyrics.h"
 #include "main_window/note_box.h"
+#include "main_window/page_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
 #include "platform/page_request.h"
