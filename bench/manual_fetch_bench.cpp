@@ -10,21 +10,15 @@
 #include <functional>
 #include <string>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
+#include "bench/bench_program.h"
 #include "main_window/frm_main.h"
 #include "main_window/note_box.h"
 #include "main_window/page_box.h"
 #include "main_window/page_cleanup.h"
 #include "platform/page_request.h"
-#include "resources/resources.h"
 #include "support/http_server.h"
 
 namespace {
@@ -55,22 +49,18 @@ double best(const std::function<void()> &step) {
     return fastest;
 }
 
-long statusKibibytes(const char *field) {
-    long value = 0;
+// The most the program has held since the last reset, in megabytes.
+double peakMegabytes() {
+    long kibibytes = 0;
     if (FILE *status = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, field, &value) == 1)
+            if (std::sscanf(line, "VmHWM: %ld kB", &kibibytes) == 1)
                 break;
         }
         std::fclose(status);
     }
-    return value;
-}
-
-double residentMegabytes() {
-    malloc_trim(0); // count what is held, not what the allocator keeps for later
-    return static_cast<double>(statusKibibytes("VmRSS: %ld kB")) / 1024.0;
+    return static_cast<double>(kibibytes) / 1024.0;
 }
 
 // Starts counting the peak afresh from what is resident now.
@@ -81,14 +71,10 @@ void resetPeak() {
     }
 }
 
-double peakMegabytes() {
-    return static_cast<double>(statusKibibytes("VmHWM: %ld kB")) / 1024.0;
-}
-
 void measure(frmMain &window, const char *shape, bool oneLine) {
     const std::string page = pageOf(PageRequest::bodyLimit - 1, oneLine);
-    // Every run of every step, plus the peak run, asks the server once.
-    HttpServer server([&page](const std::string &) { return httpAnswer(200, page); }, 3 * runs + 1);
+    // The peak run, then each run of the whole fetch and of the request alone ask once.
+    HttpServer server([&page](const std::string &) { return httpAnswer(200, page); }, 2 * runs + 1);
     window.txtURL->setText(server.address(QStringLiteral("/a/print/")));
     window.RTB->setText({});
     QApplication::processEvents();
@@ -129,23 +115,10 @@ void measure(frmMain &window, const char *shape, bool oneLine) {
 } // namespace
 
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     for (const char *proxy :
          {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-        unsetenv(proxy);
-    QTemporaryDir scratch;
-    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 0);
-    // Never touch the user's own settings.
-    setenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit().constData(),
-           1);
-
-    QApplication app(argc, argv);
-    loadQuillsongResources();
-    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
-    QApplication::setApplicationName(QStringLiteral("Quillsong"));
+        unsetenv(proxy); // the page comes from loopback
+    const BenchProgram program(argc, argv);
 
     frmMain window;
     window.show();
