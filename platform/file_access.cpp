@@ -93,17 +93,13 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
     const int fd = createBeside(target, created);
     if (fd < 0)
         throw VbError::fromErrno(errno);
-    bool done = writeFully(fd, bytes) && (!replaces || fchmod(fd, earlier.st_mode & 07777) == 0) &&
-                fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && done) {
-        done = false;
-        error = errno;
-    }
-    if (done && rename(created.constData(), target.constData()) == 0)
+    const bool written = writeFully(fd, bytes) &&
+                         (!replaces || fchmod(fd, earlier.st_mode & 07777) == 0) && fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = close(fd) == 0;
+    if (written && closed && rename(created.constData(), target.constData()) == 0)
         return;
-    if (done)
-        error = errno;
+    const int error = written ? errno : writeError; // else of the close or the rename
     unlink(created.constData());
     throw VbError::fromErrno(error);
 }

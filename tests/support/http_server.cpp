@@ -132,14 +132,13 @@ void HttpServer::answer(int connection) {
     ::shutdown(connection, SHUT_WR);
 }
 
-bool HttpServer::sendBody(int connection, const std::string &body) {
+void HttpServer::sendBody(int connection, const std::string &body) {
     for (std::size_t sent = 0; sent < body.size(); sent += bodyChunk) {
         const std::string chunk = body.substr(sent, bodyChunk);
         if (!sendAll(connection, chunk))
-            return false;
+            return; // the client hung up
         m_bodyBytesSent += chunk.size();
     }
-    return true;
 }
 
 void HttpServer::sendEndlessBody(int connection) {

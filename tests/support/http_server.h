@@ -44,7 +44,7 @@ public:
 private:
     void run(int requests);
     void answer(int connection);
-    bool sendBody(int connection, const std::string &body);
+    void sendBody(int connection, const std::string &body);
     void sendEndlessBody(int connection);
 
     Handler m_handler;
