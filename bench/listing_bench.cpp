@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -24,13 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
+#include "bench/bench_program.h"
 #include "main_window/frm_main.h"
 #include "main_window/song_grid.h"
 #include "main_window/song_search.h"
 #include "platform/windows_path.h"
-#include "resources/resources.h"
 
 namespace {
 
@@ -135,36 +132,12 @@ Timing measure(const std::function<void()> &run) {
             (processorMilliseconds(false) - system) / runs};
 }
 
-double residentMegabytes() {
-    malloc_trim(0); // count what is held, not what the allocator keeps for later
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir scratch;
-    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 0);
-    // Never touch the user's own settings.
-    setenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit().constData(),
-           1);
+    const BenchProgram program(argc, argv);
 
-    QApplication app(argc, argv);
-    loadQuillsongResources();
-    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
-    QApplication::setApplicationName(QStringLiteral("Quillsong"));
-
-    const QString player = scratch.filePath(QStringLiteral("player"));
+    const QString player = program.scratchPath(QStringLiteral("player"));
     std::printf("building %d files in %d folders...\n", folders * filesPerFolder, folders);
     buildPlayer(player);
     windowsPath::setDriveTable(std::vector<DriveEntry>{

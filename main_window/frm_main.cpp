@@ -11,6 +11,7 @@
 #include "drive_info/kw_drive.h"
 #include "main_window/genre_list.h"
 #include "main_window/note_box.h"
+#include "main_window/page_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
 #include "platform/drive_list_box.h"
@@ -296,7 +297,7 @@ void frmMain::buildHiddenControls() {
     txtURL = new QLineEdit(
         m_layout.bag(QStringLiteral("txtURL")).read(QStringLiteral("Text"), {}).toString(), this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
-    txtHTMLOutput = new NoteBox(this);
+    txtHTMLOutput = new PageBox(this);
     txtHTMLOutput->setObjectName(QStringLiteral("txtHTMLOutput"));
     Genre = new QComboBox(this);
     Genre->setObjectName(QStringLiteral("Genre"));

@@ -13,6 +13,7 @@ class MacOsButton;
 class kwDrive;
 class MouseLabel;
 class NoteBox;
+class PageBox;
 class PageRequest;
 class PicturePanel;
 class SongGrid;
@@ -67,7 +68,7 @@ public:
     // Hidden working controls.
     QTimer *tmrSettings, *tmrclose, *tmrTools, *tmrCloseTools;
     QLineEdit *txtURL;
-    NoteBox *txtHTMLOutput; // the page as fetched, read back unchanged
+    PageBox *txtHTMLOutput;
     QComboBox *Genre;
     QLabel *lblRowSel, *lblColSel;
     kwDrive *kwDrive1;

@@ -6,6 +6,7 @@
 
 #include "main_window/frm_main.h"
 #include "main_window/note_box.h"
+#include "main_window/page_box.h"
 #include "main_window/page_cleanup.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"

@@ -19,9 +19,19 @@ QString NoteBox::text() const {
 
 void NoteBox::setText(const QString &text) {
     m_setting = true;
-    QString shown = text;
+    // A fetch builds the note by appending to it; only what is new is laid out then.
+    const bool appends = !m_edited && text.startsWith(m_setText) && !m_setText.endsWith(u'\r');
+    QString shown = appends ? text.mid(m_setText.size()) : text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setPlainText(shown);
+    if (appends) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        document()->setUndoRedoEnabled(false); // as after a text set whole, nothing to undo
+        end.insertText(shown);
+        document()->setUndoRedoEnabled(true);
+    } else {
+        setPlainText(shown);
+    }
     m_setting = false;
     m_setText = text;
     m_edited = false;

@@ -8,28 +8,16 @@
 
 #include "platform/local_names.h"
 #include "platform/local_path.h"
+#include "platform/read_only.h"
 #include "platform/vb_error.h"
 #include "platform/windows_path.h"
 
 namespace {
 
-QByteArray localPath(const QString &path) {
-    const auto resolved = windowsPath::resolve(path);
-    if (!resolved)
-        throw VbError(ErrorNumber::PathNotFound);
-    return localNames::encode(*resolved);
-}
-
 // The folder that holds the entry a local path names.
 QByteArray parentOf(const QByteArray &local) {
     const qsizetype slash = local.lastIndexOf('/');
     return slash > 0 ? local.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-}
-
-// The read-only attribute of this platform: no write permission for anyone. Checked by hand
-// because root may write and delete whatever the permissions say.
-bool isReadOnly(const struct stat &status) {
-    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace
@@ -47,12 +35,12 @@ bool FileSystemObject::FileExists(const QString &FileSpec) const {
 }
 
 void FileSystemObject::CreateFolder(const QString &FolderSpec) {
-    if (::mkdir(localPath(FolderSpec).constData(), 0777) != 0)
+    if (::mkdir(resolvedLocalPath(FolderSpec).constData(), 0777) != 0)
         throw VbError::fromErrno(errno);
 }
 
 void FileSystemObject::CreateTextFile(const QString &FileName) {
-    const QByteArray path = localPath(FileName);
+    const QByteArray path = resolvedLocalPath(FileName);
     struct stat status {};
     if (::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && isReadOnly(status))
         throw VbError(ErrorNumber::PermissionDenied);
@@ -63,7 +51,7 @@ void FileSystemObject::CreateTextFile(const QString &FileName) {
 }
 
 void FileSystemObject::DeleteFile(const QString &FileSpec) {
-    const QByteArray path = localPath(FileSpec);
+    const QByteArray path = resolvedLocalPath(FileSpec);
     struct stat status {};
     if (::stat(path.constData(), &status) != 0) {
         // As on Windows: a missing file in a folder that exists is "File not found".

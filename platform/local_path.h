@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/local_names.h"
+#include "platform/vb_error.h"
 #include "platform/windows_path.h"
 
 // Whether a path of this machine, in its local form, names a folder (through links).
@@ -34,4 +35,13 @@ auto onLocalPath(const QString &path, Call &&call) -> decltype(call(QByteArray()
         return {};
     }
     return call(localNames::encode(*resolved));
+}
+
+// The local form of a player path resolved name by name, for a call that may create what it
+// names; a VbError "Path not found" when the path names no drive.
+inline QByteArray resolvedLocalPath(const QString &path) {
+    const auto resolved = windowsPath::resolve(path);
+    if (!resolved)
+        throw VbError(ErrorNumber::PathNotFound);
+    return localNames::encode(*resolved);
 }

@@ -40,8 +40,14 @@ bool isWindows1252Label(const QByteArray &charset) {
     return false;
 }
 
-size_t appendBody(char *data, size_t size, size_t count, void *body) {
-    static_cast<QByteArray *>(body)->append(data, static_cast<qsizetype>(size * count));
+// Gets the body as libcurl has decoded it, so a small compressed answer that expands without
+// end is cut off as soon as an honest page of the limit's size would be.
+size_t appendBody(char *data, size_t size, size_t count, void *target) {
+    auto *body = static_cast<QByteArray *>(target);
+    const auto bytes = static_cast<qsizetype>(size * count);
+    if (bytes > PageRequest::bodyLimit - body->size())
+        return 0; // libcurl stops the transfer with CURLE_WRITE_ERROR
+    body->append(data, bytes);
     return size * count;
 }
 
@@ -103,6 +109,8 @@ PageAnswer PageRequest::OpenURL(const QString &address) const {
     if (result == CURLE_OPERATION_TIMEDOUT)
         throw VbError(static_cast<int>(PageRequestError::TimedOut),
                       QStringLiteral("Request timed out"));
+    if (result == CURLE_WRITE_ERROR)
+        throw noAnswer(QStringLiteral("The page is larger than %1 bytes").arg(bodyLimit));
     if (result != CURLE_OK)
         throw noAnswer(QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)));
 

@@ -26,6 +26,8 @@ enum class PageRequestError : int {
 class PageRequest : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
+    // Far above any lyrics page; a larger body, once decoded, fails the request.
+    static constexpr qsizetype bodyLimit = 4 * 1024 * 1024;
 
     explicit PageRequest(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -33,7 +35,8 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
     // The answer, whatever its status; throws VbError when none came within the time-out
-    // (no connection, a refused or unusable address, a broken transfer).
+    // (no connection, a refused or unusable address, a broken transfer) or when its body,
+    // decoded, passes bodyLimit.
     PageAnswer OpenURL(const QString &address) const;
 
 private:

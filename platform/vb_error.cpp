@@ -38,6 +38,7 @@ constexpr ErrnoMapping errnoMappings[] = {
     {EIO, ErrorNumber::DeviceIoError},
     {ENOSPC, ErrorNumber::DiskFull},
     {EDQUOT, ErrorNumber::DiskFull},
+    {EFBIG, ErrorNumber::DiskFull}, // past the file-size limit
     {ENODEV, ErrorNumber::DeviceUnavailable},
     {ENXIO, ErrorNumber::DeviceUnavailable},
     {EACCES, ErrorNumber::PermissionDenied},

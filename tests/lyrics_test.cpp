@@ -5,6 +5,7 @@
 
 #include "main_window/lyrics.h"
 #include "main_window/note_box.h"
+#include "main_window/page_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
 #include "platform/page_request.h"
@@ -348,19 +349,47 @@ TEST_F(LyricsTest, BaseAddressIsTheSitesPrintablePages) {
     EXPECT_EQ(window().Inet1->timeout(), std::chrono::seconds(60));
 }
 
-TEST_F(LyricsTest, PageOfSeveralMegabytesIsCleanedWhole) {
+TEST_F(LyricsTest, APageJustUnderTheSizeLimitIsCleanedWhole) {
     std::string page;
     int lines = 0;
-    while (page.size() < 4'000'000)
+    const auto size = static_cast<std::size_t>(PageRequest::bodyLimit - 1);
+    while (page.size() + 40 < size) // room for one more line
         page += "<p class=\"verse\">line " + std::to_string(lines++) + "</p>\r\n";
+    page.resize(size, ' ');
     HttpServer server([&page](const std::string &) { return httpAnswer(200, page); });
     frmMain &w = windowFor(server);
     fillGrid({{u"Coldplay"_qs, u"Yellow"_qs}});
 
     w.cmdGetLyrics_Click();
 
-    EXPECT_EQ(w.txtHTMLOutput->text().size(), static_cast<qsizetype>(page.size()));
+    EXPECT_EQ(w.txtHTMLOutput->text(), QString::fromStdString(page));
     EXPECT_TRUE(w.RTB->text().startsWith(opening(u"Yellow"_qs) + u"line 0\r\nline 1\r\n"_qs));
-    EXPECT_TRUE(
-        w.RTB->text().endsWith(u"\r\nline %1\r\n"_qs.arg(lines - 1) + closing(u"Yellow"_qs)));
+    EXPECT_TRUE(w.RTB->text().endsWith(u"\r\nline %1\r\n"_qs.arg(lines - 1) +
+                                       QString(size - page.rfind('\n') - 1, u' ') +
+                                       closing(u"Yellow"_qs)));
+}
+
+TEST_F(LyricsTest, APageOverTheSizeLimitIsAFailedFetch) {
+    HttpResponse endless = httpAnswer(200, {});
+    endless.endless = true;
+    const std::pair<const char *, HttpResponse> answers[] = {
+        {"one byte over", httpAnswer(200, std::string(PageRequest::bodyLimit + 1, 'x'))},
+        {"gzip bomb of 1 GiB on one line", gzipBomb(1024)},
+        {"endless body", endless},
+    };
+    frmMain &w = window();
+    w.txtArtist->setText(u"Coldplay"_qs);
+    w.txtSong->setText(u"Yellow"_qs);
+    for (const auto &[name, answer] : answers) {
+        HttpServer server([&answer](const std::string &) { return answer; });
+        w.txtURL->setText(server.address(u"/a/print/"_qs));
+        w.txtHTMLOutput->setText(u"the page before"_qs);
+
+        w.cmdGetLyricsManualMode_Click();
+
+        EXPECT_EQ(w.RTB->text(), opening(u"Yellow"_qs) + closing(u"Yellow"_qs)) << name;
+        EXPECT_TRUE(w.txtHTMLOutput->text().isEmpty()) << name;
+        EXPECT_EQ(server.targets().size(), 1u) << name;
+    }
+    EXPECT_TRUE(m_dialogs.messages.empty());
 }

@@ -20,3 +20,20 @@ TEST(NoteBox, TextReadsBackAsSetAndEditsUseCrLf) {
     QTest::keyClicks(&box, QStringLiteral("three"));
     EXPECT_EQ(box.text(), QStringLiteral("one\r\ntwo\r\nthree"));
 }
+
+TEST(NoteBox, TextBuiltByAppendingShowsAsIfSetWhole) {
+    // Each step extends the last text; a CR LF split across two steps is still one break.
+    const QString steps[] = {QStringLiteral("open\r\n"), QStringLiteral("open\r\npage\r"),
+                             QStringLiteral("open\r\npage\r\nline"),
+                             QStringLiteral("open\r\npage\r\nline\r\nclose"),
+                             QStringLiteral("other")};
+    NoteBox box;
+    for (const QString &text : steps) {
+        box.setText(text);
+        EXPECT_EQ(box.text(), text);
+        QString whole = text;
+        whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        EXPECT_EQ(box.toPlainText(), whole) << text.toStdString();
+    }
+    EXPECT_FALSE(box.document()->isUndoAvailable()) << "a text set is never undone";
+}

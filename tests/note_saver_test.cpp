@@ -1,3 +1,10 @@
+#include <functional>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -154,10 +161,12 @@ TEST_F(NoteSaverTest, AReadOnlyNoteKeepsItsTextAndTheNextSaveSucceeds) {
     window().cmdsendtoipod_Click();
     EXPECT_EQ(m_dialogs.messages.back().text, u"Your Lyrics has been Saved to your iPod");
     EXPECT_EQ(note(QStringLiteral("A - B")), "new\r\n");
+    EXPECT_EQ(QFile::permissions(earlier) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the note replaced keeps its permissions";
     EXPECT_EQ(window().RTB->text(), QString());
 }
 
-// A player of its own that can be filled or made read-only.
+// A player of its own on a tiny volume, where each fault a save can meet can be made.
 class NoteSaverVolumeTest : public NoteSaverTest {
 protected:
     void SetUp() override {
@@ -170,49 +179,110 @@ protected:
         save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("earlier"));
         ASSERT_EQ(lastMessage(), m_saved);
     }
+    QString onVolume(const QString &relative) const { return m_volume.path() + u'/' + relative; }
     QByteArray earlier() const {
-        QFile file(m_volume.path() + QStringLiteral("/Notes/Quillsong/A - B"));
+        QFile file(onVolume(m_note));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
     }
     QStringList volumeFolder() const {
-        return QDir(m_volume.path() + QStringLiteral("/Notes/Quillsong"))
+        return QDir(onVolume(m_folder))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+    // Files of `size` bytes until the volume takes no more; they go in the volume's root.
+    void fill(int size) {
+        const QByteArray block(size, 'x');
+        for (int i = 0;; ++i) {
+            QFile filler(onVolume(QStringLiteral("filler-%1").arg(i)));
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+                filler.write(block) != block.size())
+                return;
+        }
+    }
+    void emptyFillers() {
+        for (const QString &name : QDir(m_volume.path()).entryList({QStringLiteral("filler-*")}))
+            QFile::remove(onVolume(name));
+    }
+    // Takes from the calling thread, or gives back, root's power to write where the
+    // permissions forbid it.
+    static bool overridePermissions(bool override) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct sets[2]{};
+        if (syscall(SYS_capget, &header, sets) != 0)
+            return false;
+        constexpr std::uint32_t dacOverride = 1u << CAP_DAC_OVERRIDE;
+        sets[0].effective =
+            override ? sets[0].effective | dacOverride : sets[0].effective & ~dacOverride;
+        return syscall(SYS_capset, &header, sets) == 0;
+    }
 
-    TinyVolume m_volume{64};
+    TinyVolume m_volume{64, 64};
+    const QString m_folder = QStringLiteral("Notes/Quillsong");
+    const QString m_note = QStringLiteral("Notes/Quillsong/A - B");
 };
 
-TEST_F(NoteSaverVolumeTest, AFullPlayerKeepsTheEarlierNote) {
-    QFile filler(m_volume.path() + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
+TEST_F(NoteSaverVolumeTest, EverySaveFaultKeepsTheEarlierNoteAndLeavesNothingBehind) {
+    rlimit sizeLimit{};
+    getrlimit(RLIMIT_FSIZE, &sizeLimit);
+    const QString lyricsFolder = window().txtNotes->text();
+    const QString unknown = QStringLiteral("Unknown Error - %1|Error Saving|!");
+    const QString known = QStringLiteral("Error - %1|Error Saving|!");
+    const auto folderAccess = [&](QFile::Permissions write) {
+        ASSERT_TRUE(
+            QFile::setPermissions(onVolume(m_folder), QFile::ReadOwner | QFile::ExeOwner | write));
+    };
+    struct Fault {
+        const char *name;
+        QString message;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Fault faults[] = {
+        {"full volume", unknown.arg(u"Disk full"), [&] { fill(4096); }, [&] { emptyFillers(); }},
+        {"no free inode", unknown.arg(u"Disk full"), [&] { fill(0); }, [&] { emptyFillers(); }},
+        {"file-size limit", unknown.arg(u"Disk full"),
+         [&] {
+             rlimit small = sizeLimit;
+             small.rlim_cur = 4096;
+             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &sizeLimit); }},
+        {"read-only volume", unknown.arg(u"Permission denied"),
+         [&] { ASSERT_TRUE(m_volume.setReadOnly(true)); }, [&] { m_volume.setReadOnly(false); }},
+        {"read-only note", unknown.arg(u"Permission denied"),
+         [&] { ASSERT_TRUE(QFile::setPermissions(onVolume(m_note), QFile::ReadOwner)); },
+         [&] { QFile::setPermissions(onVolume(m_note), QFile::ReadOwner | QFile::WriteOwner); }},
+        {"read-only folder, writable note", unknown.arg(u"Permission denied"),
+         [&] {
+             folderAccess({});
+             ASSERT_TRUE(overridePermissions(false));
+         },
+         [&] {
+             overridePermissions(true);
+             folderAccess(QFile::WriteOwner);
+         }},
+        {"missing folder", known.arg(u"Path not found"),
+         [&] { window().txtNotes->setText(QStringLiteral("\\Notes\\Missing\\")); },
+         [&] { window().txtNotes->setText(lyricsFolder); }},
+        {"folder that is a file", known.arg(u"Path not found"),
+         [&] { window().txtNotes->setText(QStringLiteral("\\Notes\\Quillsong\\A - B\\")); },
+         [&] { window().txtNotes->setText(lyricsFolder); }},
+    };
+    const QString note = QString(20000, u'n');
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        ASSERT_FALSE(HasFatalFailure()) << "cannot make the fault here";
+        save(QStringLiteral("A"), QStringLiteral("B"), note);
+        EXPECT_EQ(lastMessage(), fault.message);
+        EXPECT_EQ(earlier(), "earlier\r\n");
+        EXPECT_EQ(volumeFolder(), QStringList{QStringLiteral("A - B")});
+        expectRefreshed();
+        fault.undo();
+
+        // Nothing of the failure hinders the next save.
+        save(QStringLiteral("A"), QStringLiteral("B"), note);
+        EXPECT_EQ(lastMessage(), m_saved);
+        EXPECT_EQ(earlier(), codePage::fromUnicode(note) + "\r\n");
+        save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("earlier"));
     }
-    filler.close();
-
-    const QString big = QString(20000, u'n');
-    save(QStringLiteral("A"), QStringLiteral("B"), big);
-    EXPECT_EQ(lastMessage(), u"Unknown Error - Disk full|Error Saving|!");
-    EXPECT_EQ(earlier(), "earlier\r\n");
-    EXPECT_EQ(volumeFolder(), QStringList{QStringLiteral("A - B")}) << "no partial file left";
-    EXPECT_EQ(window().RTB->text(), big);
-    expectRefreshed();
-
-    filler.remove();
-    window().cmdsendtoipod_Click();
-    EXPECT_EQ(m_dialogs.messages.back().text, u"Your Lyrics has been Saved to your iPod");
-    EXPECT_EQ(earlier(), codePage::fromUnicode(big) + "\r\n");
-}
-
-TEST_F(NoteSaverVolumeTest, AReadOnlyPlayerKeepsTheEarlierNote) {
-    ASSERT_TRUE(m_volume.setReadOnly(true));
-    save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("new"));
-    EXPECT_EQ(lastMessage(), u"Unknown Error - Permission denied|Error Saving|!");
-    EXPECT_EQ(earlier(), "earlier\r\n");
-    EXPECT_EQ(window().RTB->text(), u"new");
-
-    ASSERT_TRUE(m_volume.setReadOnly(false));
-    window().cmdsendtoipod_Click();
-    EXPECT_EQ(m_dialogs.messages.back().text, u"Your Lyrics has been Saved to your iPod");
-    EXPECT_EQ(earlier(), "new\r\n");
 }

@@ -89,14 +89,38 @@ TEST(PageRequest, FollowsRedirectsOverHttpOnly) {
     EXPECT_EQ(server.targets(), (std::vector<std::string>{"/moved", "/final", "/to-file"}));
 }
 
-TEST(PageRequest, CarriesAPageOfSeveralMegabytes) {
-    std::string body;
-    for (int line = 0; body.size() < 6'000'000; ++line)
-        body += "<p>line " + std::to_string(line) + " of the song</p>\r\n";
-    HttpServer server([&body](const std::string &) { return httpAnswer(200, body); });
-    const PageAnswer answer = PageRequest().OpenURL(server.address(u"/big"_qs));
-    EXPECT_EQ(answer.text.size(), static_cast<qsizetype>(body.size()));
-    EXPECT_TRUE(answer.text.endsWith(u"</p>\r\n"_qs));
+TEST(PageRequest, ABodyOverTheLimitOnceDecodedFailsAndStopsTheTransfer) {
+    constexpr auto limit = static_cast<std::size_t>(PageRequest::bodyLimit);
+    std::string lines;
+    for (int line = 0; lines.size() <= limit; ++line)
+        lines += "<p>line " + std::to_string(line) + " of the song</p>\r\n";
+    HttpResponse endless = httpAnswer(200, {});
+    endless.endless = true;
+    const struct {
+        const char *name;
+        HttpResponse response;
+        std::string text; // of an answer within the limit
+        bool fails;
+    } cases[] = {
+        {"at the limit", httpAnswer(200, lines.substr(0, limit)), lines.substr(0, limit), false},
+        {"one byte over", httpAnswer(200, lines.substr(0, limit + 1)), {}, true},
+        {"gzip, at the limit once decoded", gzipBomb(4), std::string(limit, 'a'), false},
+        {"gzip bomb of 1 GiB", gzipBomb(1024), {}, true},
+        {"endless body", endless, {}, true},
+    };
+    PageRequest request;
+    request.setTimeout(std::chrono::seconds(10)); // an endless body read whole would end here
+
+    for (const auto &c : cases) {
+        HttpServer server([&c](const std::string &) { return c.response; });
+        const QString address = server.address(u"/page"_qs);
+        if (c.fails)
+            EXPECT_EQ(failureOf(request, address), noAnswer) << c.name;
+        else
+            EXPECT_EQ(request.OpenURL(address).text, QString::fromStdString(c.text)) << c.name;
+        // What the request read, plus what the sockets' buffers held when it hung up.
+        EXPECT_LT(server.bodyBytesSent(), 4 * limit) << c.name;
+    }
 }
 
 TEST(PageRequest, FailsWithoutAnAnswer) {

@@ -1,5 +1,6 @@
 #include "support/http_server.h"
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
@@ -10,10 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr int pollMilliseconds = 50;
 constexpr auto idleLimit = std::chrono::seconds(10);
+constexpr std::size_t bodyChunk = 64 * 1024;
 
 bool sendAll(int socket, const std::string &data) {
     std::size_t sent = 0;
@@ -111,15 +115,46 @@ void HttpServer::answer(int connection) {
         }
         return;
     }
-    std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason +
-                        "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                        "\r\nConnection: close\r\n";
+    std::string reply =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+    if (!response.endless)
+        reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    reply += "Connection: close\r\n";
     for (const auto &[name, value] : response.headers)
         reply += name + ": " + value + "\r\n";
     reply += "\r\n";
-    if (sendAll(connection, reply))
-        sendAll(connection, response.body);
+    if (sendAll(connection, reply)) {
+        if (response.endless)
+            sendEndlessBody(connection);
+        else
+            sendBody(connection, response.body);
+    }
     ::shutdown(connection, SHUT_WR);
+}
+
+void HttpServer::sendBody(int connection, const std::string &body) {
+    for (std::size_t sent = 0; sent < body.size(); sent += bodyChunk) {
+        const std::string chunk = body.substr(sent, bodyChunk);
+        if (!sendAll(connection, chunk))
+            return; // the client hung up
+        m_bodyBytesSent += chunk.size();
+    }
+}
+
+void HttpServer::sendEndlessBody(int connection) {
+    const std::string chunk(bodyChunk, 'x');
+    while (!m_stopping) {
+        pollfd writable{connection, POLLOUT, 0};
+        if (::poll(&writable, 1, pollMilliseconds) <= 0)
+            continue;
+        const ssize_t n =
+            ::send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EAGAIN)
+            continue;
+        if (n <= 0)
+            return; // the client hung up
+        m_bodyBytesSent += static_cast<std::size_t>(n);
+    }
 }
 
 int closedLoopbackPort() {
@@ -140,5 +175,40 @@ HttpResponse httpAnswer(int status, std::string body, std::string contentType) {
     response.reason = status == 200 ? "OK" : "Other";
     response.headers = {{"Content-Type", std::move(contentType)}};
     response.body = std::move(body);
+    return response;
+}
+
+HttpResponse gzipBomb(std::size_t mebibytes) {
+    // One mebibyte compressed with a full flush refers to nothing before it, so its bytes can
+    // stand any number of times in a row; an empty final block and the trailer close the stream.
+    constexpr std::size_t piece = 1024 * 1024;
+    const std::string plain(piece, 'a');
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string compressed(deflateBound(&stream, piece), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.data()));
+    stream.avail_in = piece;
+    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+
+    const uLong pieceCrc = crc32(0, reinterpret_cast<const Bytef *>(plain.data()), piece);
+    uLong crc = 0;
+    std::string body("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    body.reserve(body.size() + mebibytes * compressed.size() + 10);
+    for (std::size_t i = 0; i < mebibytes; ++i) {
+        body += compressed;
+        crc = crc32_combine(crc, pieceCrc, piece);
+    }
+    body += std::string("\x03\0", 2);
+    const auto size = static_cast<uLong>(mebibytes * piece);
+    for (const uLong word : {crc, size}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            body += static_cast<char>((word >> shift) & 0xff);
+    }
+    HttpResponse response = httpAnswer(200, std::move(body));
+    response.headers.emplace_back("Content-Encoding", "gzip");
     return response;
 }

@@ -17,6 +17,8 @@ struct HttpResponse {
     std::string body;
     // Answer nothing and hold the connection until the client gives up.
     bool stall = false;
+    // After the head, a body that never ends: sent until the client hangs up.
+    bool endless = false;
 };
 
 // A small HTTP server on 127.0.0.1 in a thread of its own. It answers one request per
@@ -36,15 +38,20 @@ public:
     QString address(const QString &path) const;
     // The request targets received so far, in order.
     std::vector<std::string> targets() const;
+    // The bytes of body sent so far, over every answer.
+    std::size_t bodyBytesSent() const { return m_bodyBytesSent; }
 
 private:
     void run(int requests);
     void answer(int connection);
+    void sendBody(int connection, const std::string &body);
+    void sendEndlessBody(int connection);
 
     Handler m_handler;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<std::size_t> m_bodyBytesSent{0};
     mutable std::mutex m_mutex;
     std::vector<std::string> m_targets;
     std::thread m_thread;
@@ -52,6 +59,10 @@ private:
 
 // An answer with a body of the given content type.
 HttpResponse httpAnswer(int status, std::string body, std::string contentType = "text/html");
+
+// A gzip-encoded answer whose body, decoded, is `mebibytes` MiB of one letter on one line:
+// about a thousandth of that on the wire.
+HttpResponse gzipBomb(std::size_t mebibytes);
 
 // A loopback port that nothing listens on, for a refused connection.
 int closedLoopbackPort();

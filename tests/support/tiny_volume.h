@@ -10,12 +10,15 @@
 // so that no other process sees it. Needs root (CAP_SYS_ADMIN); ok() says whether it stands.
 class TinyVolume {
 public:
-    explicit TinyVolume(int kibibytes) {
+    // With `inodes` above 0 the volume holds that many files and folders at most.
+    explicit TinyVolume(int kibibytes, int inodes = 0) {
         if (::unshare(CLONE_NEWNS) != 0)
             return;
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return;
-        const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k,mode=0777";
+        QByteArray options = "size=" + QByteArray::number(kibibytes) + "k,mode=0777";
+        if (inodes > 0)
+            options += ",nr_inodes=" + QByteArray::number(inodes);
         m_mounted = ::mount("quillsong-test", path().toLocal8Bit().constData(), "tmpfs", 0,
                             options.constData()) == 0;
     }
