@@ -10,6 +10,7 @@
 #include "main_window/song_grid.h"
 #include "platform/code_page.h"
 #include "platform/file_access.h"
+#include "platform/kept_folder.h"
 #include "platform/skip_steps.h"
 
 namespace {
@@ -55,6 +56,8 @@ std::optional<int> genreNumberOf(const QByteArray &block) {
 }
 
 void frmMain::Processing() {
+    // The rows come folder by folder, as the search found them.
+    const KeptFolder kept;
     int lastRow = 0;
     skipFailingSteps({
         [&] { lstFiles->setCol(0); },

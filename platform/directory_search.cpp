@@ -1,5 +1,7 @@
 #include "platform/directory_search.h"
 
+#include <climits>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -15,11 +17,22 @@ public:
     DirReader(const DirReader &) = delete;
     DirReader &operator=(const DirReader &) = delete;
 
-    bool next(QByteArray &name) override {
+    bool next(QByteArray &name, EntryType &type) override {
         const dirent *entry = readdir(m_dir);
         if (!entry)
             return false;
         name = entry->d_name; // keeps the room the caller's buffer already has
+        switch (entry->d_type) {
+        case DT_DIR:
+            type = EntryType::Folder;
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            type = EntryType::Unknown; // a link is followed: only a look at its target tells
+            break;
+        default:
+            type = EntryType::Other;
+        }
         return true;
     }
 
@@ -39,6 +52,9 @@ public:
 
 FolderListing *installed = nullptr;
 
+// The search opened last on this thread and not yet closed.
+thread_local FindSearch *openSearch = nullptr;
+
 std::optional<struct stat> statOf(const QString &path) {
     return onLocalPath(
         path, [](const QByteArray &local) -> std::optional<struct stat> {
@@ -47,6 +63,13 @@ std::optional<struct stat> statOf(const QString &path) {
                 return std::nullopt;
             return info;
         });
+}
+
+std::uint32_t lookedUpAttributes(const QString &path) {
+    const auto info = statOf(path);
+    if (!info)
+        return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 bool matchFrom(QStringView pattern, QStringView name) {
@@ -89,30 +112,61 @@ bool matchesPattern(QStringView pattern, QStringView name) {
     return matchFrom(pattern, name);
 }
 
-FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString namePattern)
-    : m_reader(std::move(reader)), m_pattern(std::move(namePattern)) {
+FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
+                       qsizetype localFolderSize)
+    : m_reader(std::move(reader)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
+      m_localFolderSize(localFolderSize) {
+    openSearch = this;
+}
+
+FindSearch::~FindSearch() {
+    if (openSearch == this)
+        openSearch = nullptr;
 }
 
 bool FindSearch::next(WIN32_FIND_DATA &found) {
-    while (m_reader->next(m_bytes)) {
+    while (m_reader->next(m_bytes, m_type)) {
         QString name = localNames::decode(m_bytes);
         if (matchesPattern(m_pattern, name)) {
+            m_name = name;
             found.cFileName = std::move(name);
             return true;
         }
     }
+    m_type = EntryType::Unknown;
     return false;
+}
+
+std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
+    if (m_type == EntryType::Unknown || path.size() != m_folder.size() + m_name.size() ||
+        !path.startsWith(m_folder) || QStringView(path).sliced(m_folder.size()) != m_name)
+        return std::nullopt;
+    // A path too long for the system cannot be looked at, whatever the listing says.
+    if (m_localFolderSize + m_bytes.size() >= PATH_MAX)
+        return std::nullopt;
+    // Whether the folder lets its entries be looked at is the same for all of them: the first
+    // entry asked for is looked at, and the listing answers for the rest once that worked.
+    if (!m_searchable) {
+        const std::uint32_t attributes = lookedUpAttributes(path);
+        m_searchable = attributes != INVALID_FILE_ATTRIBUTES;
+        return attributes;
+    }
+    return m_type == EntryType::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
+    const QString folder = pattern.left(cut);
+    qsizetype localFolderSize = 0;
     // The listing takes the folder as text; decoding gives back the very bytes to open.
-    auto reader = onLocalPath(pattern.left(cut), [](const QByteArray &local) {
+    auto reader = onLocalPath(folder, [&](const QByteArray &local) {
+        localFolderSize = local.size();
         return folderListing().open(localNames::decode(local));
     });
     if (!reader)
         return nullptr;
-    auto search = std::make_unique<FindSearch>(std::move(reader), pattern.mid(cut));
+    auto search =
+        std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut), localFolderSize);
     if (!search->next(found))
         return nullptr;
     return search;
@@ -127,10 +181,11 @@ void FindClose(FindHandle &search) {
 }
 
 std::uint32_t GetFileAttributes(const QString &path) {
-    const auto info = statOf(path);
-    if (!info)
-        return INVALID_FILE_ATTRIBUTES;
-    return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (openSearch) {
+        if (const auto listed = openSearch->attributesOfLast(path))
+            return *listed;
+    }
+    return lookedUpAttributes(path);
 }
 
 std::optional<FolderIdentity> folderIdentity(const QString &path) {

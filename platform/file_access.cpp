@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/kept_folder.h"
 #include "platform/local_names.h"
 #include "platform/local_path.h"
 #include "platform/vb_error.h"
@@ -16,7 +17,8 @@ namespace {
 // Opens a player path for reading: a descriptor, or -1 with errno set.
 int openForReading(const QString &path) {
     const auto fd = onLocalPath(path, [](const QByteArray &local) -> std::optional<int> {
-        const int opened = open(local.constData(), O_RDONLY | O_CLOEXEC);
+        const auto [folder, name] = KeptFolder::placeOf(local);
+        const int opened = openat(folder, name, O_RDONLY | O_CLOEXEC);
         return opened < 0 ? std::nullopt : std::optional<int>(opened);
     });
     return fd ? *fd : -1;
@@ -44,7 +46,8 @@ std::int64_t FileLen(const QString &path) {
     const auto info = onLocalPath(
         path, [](const QByteArray &local) -> std::optional<struct stat> {
             struct stat found {};
-            if (stat(local.constData(), &found) != 0)
+            const auto [folder, name] = KeptFolder::placeOf(local);
+            if (fstatat(folder, name, &found, 0) != 0)
                 return std::nullopt;
             return found;
         });

@@ -41,10 +41,11 @@ public:
 private:
     struct Names : FolderReader {
         explicit Names(QStringList names) : m_names(std::move(names)) {}
-        bool next(QByteArray &name) override {
+        bool next(QByteArray &name, EntryType &type) override {
             if (m_next >= m_names.size())
                 return false;
             name = localNames::encode(m_names[m_next++]);
+            type = EntryType::Unknown;
             return true;
         }
         QStringList m_names;
@@ -56,7 +57,7 @@ private:
             m_owner.m_mostOpen = std::max(m_owner.m_mostOpen, ++m_owner.m_open);
         }
         ~Counted() override { --m_owner.m_open; }
-        bool next(QByteArray &name) override { return m_inner->next(name); }
+        bool next(QByteArray &name, EntryType &type) override { return m_inner->next(name, type); }
         std::unique_ptr<FolderReader> m_inner;
         FixedListing &m_owner;
     };
