@@ -10,6 +10,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "platform/local_names.h"
 #include "platform/windows_path.h"
 
 namespace {
@@ -93,14 +94,23 @@ TailReadAhead::~TailReadAhead() {
 void TailReadAhead::add(const QString &path) {
     if (m_queue->done)
         return;
-    // A path whose letter case must be matched name by name is left to the pass.
-    const QByteArray *local = windowsPath::exactLocalPath(path);
-    if (!local)
+    const qsizetype cut = path.lastIndexOf(u'\\') + 1;
+    const QStringView folder = QStringView(path).first(cut);
+    if (folder != m_folder) {
+        m_folder = folder.toString();
+        // A folder whose letter case must be matched name by name is left to the pass.
+        const QByteArray *local = windowsPath::exactLocalPath(m_folder);
+        m_localFolder = local && local->endsWith('/') ? std::optional(*local) : std::nullopt;
+    }
+    const QStringView name = QStringView(path).sliced(cut);
+    if (!m_localFolder || name.isEmpty() || name == u"." || name == u"..")
         return;
+    std::string local = m_localFolder->toStdString();
+    local += localNames::encode(name.toString()).toStdString();
     bool wake = false;
     {
         const std::lock_guard lock(m_queue->mutex);
-        m_queue->paths.emplace_back(local->constData(), static_cast<std::size_t>(local->size()));
+        m_queue->paths.push_back(std::move(local));
         wake = m_queue->idle > 0;
     }
     // Helpers that are busy find the path when they come back; only one that waits is woken.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 // Warms the page cache for a tag pass that is about to read the last 128 bytes of many files
@@ -25,5 +27,9 @@ public:
 private:
     struct Queue;
     std::unique_ptr<Queue> m_queue;
+    // The folder of the last file given, as written and as the system calls take it: the files
+    // come folder by folder, and each folder's path is turned into the system's form once.
+    QString m_folder;
+    std::optional<QByteArray> m_localFolder;
     std::vector<std::thread> m_helpers;
 };
