@@ -13,6 +13,7 @@
 #include "main_window/note_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
+#include "platform/bitmap.h"
 #include "platform/drive_list_box.h"
 #include "platform/fonts.h"
 #include "platform/mouse_label.h"
@@ -74,7 +75,7 @@ template <typename Picture = MouseLabel>
 Picture *picture(QWidget *parent, const char *name, const char *resource, int left, int top) {
     auto *made = new Picture(parent);
     made->setObjectName(QString::fromLatin1(name));
-    const QPixmap pixmap(QString::fromLatin1(resource));
+    const QPixmap pixmap = bitmap(QString::fromLatin1(resource));
     made->setPixmap(pixmap);
     made->setGeometry(QRect(twips::point(left, top), pixmap.size()));
     return made;
@@ -115,7 +116,10 @@ frmMain::frmMain(HostMode mode)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillsong"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/quillsong.ico")));
+    // The icon shows nowhere on a window without a frame or a taskbar button, only in a
+    // window switcher: it is decoded once the event loop runs, after the window is up.
+    QTimer::singleShot(0, this,
+                       [this] { setWindowIcon(QIcon(QStringLiteral(":/images/quillsong.ico"))); });
     setFont(windowFont());
     setWhiteBackground(this);
     setFixedSize(twips::size(9780, 3870));
@@ -217,7 +221,7 @@ void frmMain::buildListAndLyricsAreas() {
 }
 
 void frmMain::buildSettingsPanel() {
-    picSettings = new PicturePanel(this, QPixmap(QStringLiteral(":/images/panel_sheet.bmp")));
+    picSettings = new PicturePanel(this, bitmap(QStringLiteral(":/images/panel_sheet.bmp")));
     picSettings->setObjectName(QStringLiteral("picSettings"));
     picSettings->setGeometry(twips::rect(3360, 300, 3100, 135));
     picSettings->setHeightTwips(135);
@@ -263,7 +267,7 @@ void frmMain::buildSettingsPanel() {
 }
 
 void frmMain::buildToolsPanel() {
-    picTools = new PicturePanel(this, QPixmap(QStringLiteral(":/images/panel_sheet.bmp")));
+    picTools = new PicturePanel(this, bitmap(QStringLiteral(":/images/panel_sheet.bmp")));
     picTools->setObjectName(QStringLiteral("picTools"));
     picTools->setGeometry(twips::rect(3360, 300, 3105, 135));
     picTools->setHeightTwips(135);

@@ -2,7 +2,7 @@
 # Installs what Quillsong needs to build, run and test on Debian 12 (as root or through sudo).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev
-          libblkid-dev libxcb1-dev libxcb-xtest0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool
+          libblkid-dev libfontconfig-dev libxcb1-dev libxcb-xtest0-dev libgtest-dev fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool
           x11-utils mtools dosfstools e2fsprogs ca-certificates imagemagick)
 missing=()
 for p in "${packages[@]}"; do
