@@ -296,18 +296,27 @@ int main(int argc, char **argv) {
         return waited;
     };
 
-    const std::string database =
-        QFile::encodeName(player + QStringLiteral("/iPod_Control")).toStdString();
-    const auto reader = [&](bool dropCache, const std::function<void()> &read) {
+    // Each C reader runs in a process of its own, as the listing is the first in a program just
+    // started; the one-thread reader repeated in one process, its caches warm, is shown beside.
+    const QString database = player + QStringLiteral("/iPod_Control");
+    const QString cReader = QCoreApplication::applicationDirPath() + QStringLiteral("/c_reader");
+    const auto reader = [&](bool dropCache, const QStringList &arguments) {
         return best(dropCache ? coldRuns : runs, [&] {
             if (dropCache)
                 dropPageCache();
-            return timed(read);
+            QProcess process;
+            process.start(cReader, arguments);
+            process.waitForFinished(guardMilliseconds);
+            bool read = false;
+            const double milliseconds = QString::fromLatin1(process.readAllStandardOutput())
+                                            .section(u' ', 0, 0)
+                                            .toDouble(&read);
+            return read ? milliseconds : 1e18;
         });
     };
-    const auto minimal = [&] { minimalWalk(database); };
-    const auto typed1 = [&] { typedReader(database, 1); };
-    const auto typed4 = [&] { typedReader(database, 4); };
+    const QStringList minimal{QStringLiteral("minimal"), database};
+    const QStringList typed1{QStringLiteral("typed"), QStringLiteral("1"), database};
+    const QStringList typed4{QStringLiteral("typed"), QStringLiteral("4"), database};
 
     double coldListing = 0, coldMinimal = 0, coldTyped4 = 0;
     if (cold) {
@@ -315,11 +324,13 @@ int main(int argc, char **argv) {
         coldMinimal = reader(true, minimal);
         coldTyped4 = reader(true, typed4);
     }
-    minimal(); // warms the cache
+    reader(false, minimal); // warms the cache
     const double warmListing = best(runs, [&] { return listing(false); });
     const double warmMinimal = reader(false, minimal);
     const double warmTyped1 = reader(false, typed1);
     const double warmTyped4 = reader(false, typed4);
+    const std::string local = QFile::encodeName(database).toStdString();
+    const double repeatedTyped1 = best(runs, [&] { return timed([&] { typedReader(local, 1); }); });
 
     std::printf("\nbest of %d runs (cold: %d); 8-core machine shared with other work\n", runs,
                 coldRuns);
@@ -331,14 +342,16 @@ int main(int argc, char **argv) {
                     coldListing, coldMinimal, coldTyped4);
     }
     std::printf("warm, click to Wait window unmapped: program %.1f ms; minimal walk %.1f ms, "
-                "typed reader on 1 thread %.1f ms, on 4 threads %.1f ms\n\n",
-                warmListing, warmMinimal, warmTyped1, warmTyped4);
+                "typed reader on 1 thread %.1f ms (repeated in one process %.1f ms), on 4 threads "
+                "%.1f ms\n\n",
+                warmListing, warmMinimal, warmTyped1, repeatedTyped1, warmTyped4);
     printRatio("start: program / empty Qt window", programStart, bareStart, 1.5);
     if (cold) {
         printRatio("cold listing: program / typed reader, 4 threads", coldListing, coldTyped4, 1.2);
         printRatio("cold listing: program / minimal walk", coldListing, coldMinimal);
     }
     printRatio("warm listing: program / typed reader, 1 thread", warmListing, warmTyped1, 1.2);
+    printRatio("warm listing: program / typed reader repeated", warmListing, repeatedTyped1);
     printRatio("warm listing: program / minimal walk", warmListing, warmMinimal);
     return 0;
 }

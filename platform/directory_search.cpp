@@ -72,6 +72,15 @@ std::uint32_t lookedUpAttributes(const QString &path) {
     return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
+// Letters compare without regard to case; ASCII, the usual name, without the Unicode table.
+bool sameLetter(QChar a, QChar b) {
+    if (a.unicode() < 0x80 && b.unicode() < 0x80) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        return lower(a.unicode()) == lower(b.unicode());
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 bool matchFrom(QStringView pattern, QStringView name) {
     // Greedy match with one point to come back to after the last "*".
     qsizetype p = 0, n = 0, starP = -1, starN = 0;
@@ -79,8 +88,7 @@ bool matchFrom(QStringView pattern, QStringView name) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -138,8 +146,10 @@ bool FindSearch::next(WIN32_FIND_DATA &found) {
 }
 
 std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
-    if (m_type == EntryType::Unknown || path.size() != m_folder.size() + m_name.size() ||
-        !path.startsWith(m_folder) || QStringView(path).sliced(m_folder.size()) != m_name)
+    // Names differ sooner than folders: the name is compared first.
+    const QStringView view(path);
+    if (m_type == EntryType::Unknown || view.size() != m_folder.size() + m_name.size() ||
+        view.sliced(m_folder.size()) != m_name || view.first(m_folder.size()) != m_folder)
         return std::nullopt;
     // A path too long for the system cannot be looked at, whatever the listing says.
     if (m_localFolderSize + m_bytes.size() >= PATH_MAX)
