@@ -1,5 +1,6 @@
 #include "platform/directory_search.h"
 
+#include <chrono>
 #include <climits>
 
 #include <dirent.h>
@@ -54,6 +55,16 @@ FolderListing *installed = nullptr;
 
 // The search opened last on this thread and not yet closed.
 thread_local FindSearch *openSearch = nullptr;
+
+// The folder a search on this thread read to its end, kept until the next search starts.
+struct FolderEntries {
+    QByteArray localFolder;
+    std::chrono::steady_clock::time_point readAt;
+    std::vector<ListedEntry> entries;
+};
+// Long enough for the next search of a walk, short enough that nothing waits between them.
+constexpr auto momentsLater = std::chrono::milliseconds(100);
+thread_local std::optional<FolderEntries> readToItsEnd;
 
 std::optional<struct stat> statOf(const QString &path) {
     return onLocalPath(
@@ -121,9 +132,16 @@ bool matchesPattern(QStringView pattern, QStringView name) {
 }
 
 FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
-                       qsizetype localFolderSize)
+                       QByteArray localFolder)
     : m_reader(std::move(reader)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
-      m_localFolderSize(localFolderSize) {
+      m_localFolder(std::move(localFolder)) {
+    openSearch = this;
+}
+
+FindSearch::FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
+                       QByteArray localFolder)
+    : m_entries(std::move(entries)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
+      m_localFolder(std::move(localFolder)) {
     openSearch = this;
 }
 
@@ -132,27 +150,48 @@ FindSearch::~FindSearch() {
         openSearch = nullptr;
 }
 
+bool FindSearch::nextEntry() {
+    if (!m_reader) {
+        if (m_replayed >= m_entries.size())
+            return false;
+        m_last = &m_entries[m_replayed++];
+        return true;
+    }
+    EntryType type = EntryType::Unknown;
+    if (!m_reader->next(m_bytes, type)) {
+        m_reader.reset();
+        m_last = nullptr;
+        readToItsEnd =
+            FolderEntries{m_localFolder, std::chrono::steady_clock::now(), std::move(m_entries)};
+        m_entries.clear();
+        return false;
+    }
+    m_entries.push_back({localNames::decode(m_bytes), type, m_bytes.size()});
+    m_last = &m_entries.back();
+    return true;
+}
+
 bool FindSearch::next(WIN32_FIND_DATA &found) {
-    while (m_reader->next(m_bytes, m_type)) {
-        QString name = localNames::decode(m_bytes);
-        if (matchesPattern(m_pattern, name)) {
-            m_name = name;
-            found.cFileName = std::move(name);
+    while (nextEntry()) {
+        if (matchesPattern(m_pattern, m_last->name)) {
+            found.cFileName = m_last->name;
             return true;
         }
     }
-    m_type = EntryType::Unknown;
+    m_last = nullptr;
     return false;
 }
 
 std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
+    if (!m_last || m_last->type == EntryType::Unknown)
+        return std::nullopt;
     // Names differ sooner than folders: the name is compared first.
     const QStringView view(path);
-    if (m_type == EntryType::Unknown || view.size() != m_folder.size() + m_name.size() ||
-        view.sliced(m_folder.size()) != m_name || view.first(m_folder.size()) != m_folder)
+    if (view.size() != m_folder.size() + m_last->name.size() ||
+        view.sliced(m_folder.size()) != m_last->name || view.first(m_folder.size()) != m_folder)
         return std::nullopt;
     // A path too long for the system cannot be looked at, whatever the listing says.
-    if (m_localFolderSize + m_bytes.size() >= PATH_MAX)
+    if (m_localFolder.size() + m_last->bytes >= PATH_MAX)
         return std::nullopt;
     // Whether the folder lets its entries be looked at is the same for all of them: the first
     // entry asked for is looked at, and the listing answers for the rest once that worked.
@@ -161,23 +200,29 @@ std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
         m_searchable = attributes != INVALID_FILE_ATTRIBUTES;
         return attributes;
     }
-    return m_type == EntryType::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    return m_last->type == EntryType::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
     const QString folder = pattern.left(cut);
-    qsizetype localFolderSize = 0;
-    // The listing takes the folder as text; decoding gives back the very bytes to open.
-    auto reader = onLocalPath(folder, [&](const QByteArray &local) {
-        localFolderSize = local.size();
-        return folderListing().open(localNames::decode(local));
+    std::optional<FolderEntries> readBefore = std::exchange(readToItsEnd, std::nullopt);
+    FindHandle search;
+    onLocalPath(folder, [&](const QByteArray &local) {
+        if (readBefore && readBefore->localFolder == local &&
+            std::chrono::steady_clock::now() - readBefore->readAt < momentsLater) {
+            search = std::make_unique<FindSearch>(std::move(readBefore->entries), folder,
+                                                  pattern.mid(cut), local);
+            return true;
+        }
+        // The listing takes the folder as text; decoding gives back the very bytes to open.
+        auto reader = folderListing().open(localNames::decode(local));
+        if (reader)
+            search =
+                std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut), local);
+        return reader != nullptr;
     });
-    if (!reader)
-        return nullptr;
-    auto search =
-        std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut), localFolderSize);
-    if (!search->next(found))
+    if (!search || !search->next(found))
         return nullptr;
     return search;
 }

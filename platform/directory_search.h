@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -42,12 +43,25 @@ struct WIN32_FIND_DATA {
     QString cFileName;
 };
 
+// An entry as a search read it: its name, its type and the length of its name in bytes.
+struct ListedEntry {
+    QString name;
+    EntryType type;
+    qsizetype bytes;
+};
+
 // One open search; a null one is INVALID_HANDLE_VALUE. While it is open, the type of the entry
 // it gave last answers GetFileAttributes for that entry without another look at the disk.
+// A folder read to its end is kept on its thread until the next search starts there; when that
+// search is of the same folder and comes moments later, as a folder's file pass right after its
+// folder pass does, it takes the entries read instead of reading the folder again.
 class FindSearch {
 public:
+    // `localFolder` is the folder's path as the system calls take it.
     FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
-               qsizetype localFolderSize);
+               QByteArray localFolder);
+    FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
+               QByteArray localFolder);
     ~FindSearch();
     FindSearch(const FindSearch &) = delete;
     FindSearch &operator=(const FindSearch &) = delete;
@@ -57,14 +71,17 @@ public:
     std::optional<std::uint32_t> attributesOfLast(const QString &path);
 
 private:
-    std::unique_ptr<FolderReader> m_reader;
+    bool nextEntry();
+
+    std::unique_ptr<FolderReader> m_reader; // none once read to its end, or when replaying
+    std::vector<ListedEntry> m_entries;     // read so far, or to replay
+    std::size_t m_replayed = 0;
     QString m_folder; // as the program wrote it, ending where the names begin
     QString m_pattern;
-    qsizetype m_localFolderSize; // the folder's path in bytes, as the system calls take it
-    QByteArray m_bytes;          // each entry's name, read into the same buffer
-    QString m_name;              // the entry given last
-    EntryType m_type = EntryType::Unknown;
-    bool m_searchable = false; // an entry of the folder has been looked at through it
+    QByteArray m_localFolder;
+    QByteArray m_bytes;                  // each entry's name, read into the same buffer
+    const ListedEntry *m_last = nullptr; // the entry given last
+    bool m_searchable = false;           // an entry of the folder has been looked at through it
 };
 using FindHandle = std::unique_ptr<FindSearch>;
 

@@ -232,3 +232,27 @@ TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
     for (std::size_t i = 0; i < std::size(paths); ++i)
         EXPECT_EQ(read(paths[i]), whole[i]) << paths[i].toStdString();
 }
+
+TEST(DirectorySearch, AFolderIsReadAgainOnceAnotherSearchHasStarted) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/a.mp3"), "x");
+    player.folder(QStringLiteral("Other"));
+    const auto names = [&](const QString &pattern) {
+        QStringList found;
+        WIN32_FIND_DATA data;
+        FindHandle search = FindFirstFile(player.windows(pattern), data);
+        while (search) {
+            found << data.cFileName;
+            if (!FindNextFile(*search, data))
+                FindClose(search);
+        }
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(names(QStringLiteral("Music\\*")), QStringList({".", "..", "a.mp3"}));
+    player.file(QStringLiteral("Music/b.mp3"), "x");
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3"}))
+        << "right after a folder was read to its end, its entries serve the next search of it";
+    names(QStringLiteral("Other\\*"));
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}));
+}
