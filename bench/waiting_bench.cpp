@@ -5,6 +5,7 @@
 // events themselves: the bench watches the root window's children being mapped and unmapped,
 // and clicks through the XTEST extension. Best of several runs; the machine is shared, so
 // single runs are noisy.
+//     waiting_bench [PROGRAM]    PROGRAM: another build of the program, to compare with
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr int runs = 7;
+constexpr int runs = 15;
 constexpr int coldRuns = 5;
 constexpr int guardMilliseconds = 60000; // against a hang, not a timing
 
@@ -255,8 +256,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     Programs programs(x, config, runtime);
+    // Another build of the program (an earlier one, to compare) may be named on the command line.
     const QString program =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../app/quillsong");
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QCoreApplication::applicationDirPath() + QStringLiteral("/../app/quillsong");
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
 
     const bool cold = dropPageCache();
@@ -332,7 +335,8 @@ int main(int argc, char **argv) {
     const std::string local = QFile::encodeName(database).toStdString();
     const double repeatedTyped1 = best(runs, [&] { return timed([&] { typedReader(local, 1); }); });
 
-    std::printf("\nbest of %d runs (cold: %d); 8-core machine shared with other work\n", runs,
+    std::printf("\nprogram: %s\n", qPrintable(program));
+    std::printf("best of %d runs (cold: %d); 8-core machine shared with other work\n", runs,
                 coldRuns);
     std::printf("start to first window mapped: program %.1f ms, empty Qt window %.1f ms\n",
                 programStart, bareStart);
