@@ -12,6 +12,25 @@
 #include "platform/vb_error.h"
 #include "support/player_tree.h"
 
+namespace {
+
+// Every name a search for the pattern gives, sorted.
+QStringList listedNames(const QString &pattern) {
+    QStringList found;
+    WIN32_FIND_DATA data;
+    FindHandle search = FindFirstFile(pattern, data);
+    if (!search)
+        return found;
+    do
+        found << data.cFileName;
+    while (FindNextFile(*search, data));
+    FindClose(search);
+    found.sort();
+    return found;
+}
+
+} // namespace
+
 TEST(DirectorySearch, PatternsMatchWithoutRegardToLetterCase) {
     struct Case {
         const char16_t *pattern;
@@ -58,19 +77,7 @@ TEST(DirectorySearch, ListsEveryEntryAndReadsAttributes) {
     player.file(QStringLiteral("Music/c.txt"), "x");
     player.folder(QStringLiteral("Music/sub.mp3"));
 
-    const auto names = [&](const QString &pattern) {
-        QStringList found;
-        WIN32_FIND_DATA data;
-        FindHandle search = FindFirstFile(player.windows(pattern), data);
-        if (!search)
-            return found;
-        do
-            found << data.cFileName;
-        while (FindNextFile(*search, data));
-        FindClose(search);
-        found.sort();
-        return found;
-    };
+    const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
     EXPECT_EQ(names(QStringLiteral("music/*")),
               QStringList({".", "..", "B.MP3", "a.mp3", "c.txt", "sub.mp3"}));
     EXPECT_EQ(names(QStringLiteral("Music/*.mp3")), QStringList({"B.MP3", "a.mp3", "sub.mp3"}));
@@ -237,18 +244,7 @@ TEST(DirectorySearch, AFolderIsReadAgainOnceAnotherSearchHasStarted) {
     PlayerTree player;
     player.file(QStringLiteral("Music/a.mp3"), "x");
     player.folder(QStringLiteral("Other"));
-    const auto names = [&](const QString &pattern) {
-        QStringList found;
-        WIN32_FIND_DATA data;
-        FindHandle search = FindFirstFile(player.windows(pattern), data);
-        while (search) {
-            found << data.cFileName;
-            if (!FindNextFile(*search, data))
-                FindClose(search);
-        }
-        found.sort();
-        return found;
-    };
+    const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
     EXPECT_EQ(names(QStringLiteral("Music\\*")), QStringList({".", "..", "a.mp3"}));
     player.file(QStringLiteral("Music/b.mp3"), "x");
     EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3"}))
