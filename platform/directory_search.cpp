@@ -62,7 +62,8 @@ struct FolderEntries {
     std::chrono::steady_clock::time_point readAt;
     std::vector<ListedEntry> entries;
 };
-// Long enough for the next search of a walk, short enough that nothing waits between them.
+// A folder's file pass starts at once after its folder pass; a search that comes later reads
+// the folder again.
 constexpr auto momentsLater = std::chrono::milliseconds(100);
 thread_local std::optional<FolderEntries> readToItsEnd;
 
