@@ -25,6 +25,16 @@ std::optional<FilePass::Place> FilePass::placeOf(const QString &path) {
 }
 
 std::optional<FilePass::Place> FilePass::place(const QString &path) {
+    // A file's length and its opening ask for the same path, the very same text: the place is
+    // found once. The kept copy holds the text, so no other can take its place in memory.
+    if (path.isSharedWith(m_path))
+        return m_place;
+    m_path = path;
+    m_place = findPlace(path);
+    return m_place;
+}
+
+std::optional<FilePass::Place> FilePass::findPlace(const QString &path) {
     const qsizetype cut = path.lastIndexOf(u'\\') + 1;
     const QStringView name = QStringView(path).sliced(cut);
     // A name the whole path would read otherwise ("a/b", "..") goes the whole way.

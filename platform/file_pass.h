@@ -41,11 +41,14 @@ public:
 
 private:
     std::optional<Place> place(const QString &path);
+    std::optional<Place> findPlace(const QString &path);
 
     FilePass *m_outer;
     QString m_folder; // the open folder as written, ending in "\"
     int m_fd = -1;
     QByteArray m_name;
+    QString m_path; // the path asked for last, and where it was found
+    std::optional<Place> m_place;
     int m_file = -1;
     std::optional<off_t> m_position;
 };
