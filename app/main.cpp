@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "main_window/frm_main.h"
+#include "platform/font_configuration.h"
 #include "resources/resources.h"
 
 int main(int argc, char *argv[]) {
+    const FontConfigurationReading fonts;
     QApplication app(argc, argv);
     loadQuillsongResources();
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));

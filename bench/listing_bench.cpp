@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,7 +19,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "bench/bench_player.h"
 #include "bench/bench_program.h"
+#include "bench/c_readers.h"
 #include "main_window/frm_main.h"
 #include "main_window/song_grid.h"
 #include "main_window/song_search.h"
@@ -31,79 +29,7 @@
 
 namespace {
 
-constexpr int folders = 50;
-constexpr int filesPerFolder = 400;
 constexpr int runs = 7;
-
-QByteArray songFile(int number) {
-    QByteArray block(128, '\0');
-    block.replace(0, 3, "TAG");
-    const QByteArray title = "Title " + QByteArray::number(number);
-    const QByteArray artist = "Artist " + QByteArray::number((number * 7919) % 5000);
-    block.replace(3, title.size(), title);
-    block.replace(33, artist.size(), artist);
-    block[127] = 17;
-    return QByteArray(4096, '\xff') + block;
-}
-
-void buildPlayer(const QString &root) {
-    for (int f = 0; f < folders; ++f) {
-        const QString folder =
-            root + QStringLiteral("/iPod_Control/Music/F%1").arg(f, 2, 10, QChar(u'0'));
-        QDir().mkpath(folder);
-        for (int i = 0; i < filesPerFolder; ++i) {
-            QFile file(folder + QStringLiteral("/S%1.mp3").arg(i, 4, 10, QChar(u'0')));
-            file.open(QIODevice::WriteOnly);
-            file.write(songFile(f * filesPerFolder + i));
-        }
-    }
-}
-
-bool endsWithMp3(const char *name) {
-    const std::size_t length = std::strlen(name);
-    return length >= 4 && strcasecmp(name + length - 4, ".mp3") == 0;
-}
-
-// The system calls the listing makes, and nothing else: each folder is read twice (its
-// sub-folders, then its matches) and each entry stat'ed; each match is stat'ed for its length,
-// then opened, positioned, read for 128 bytes and closed.
-int minimalWalk(const std::string &folder) {
-    std::vector<std::string> subFolders;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            struct stat info {};
-            if (stat((folder + '/' + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-                subFolders.push_back(folder + '/' + name);
-        }
-        closedir(dir);
-    }
-    std::vector<std::string> matches;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
-            if (endsWithMp3(entry->d_name))
-                matches.push_back(folder + '/' + entry->d_name);
-        }
-        closedir(dir);
-    }
-    int found = 0;
-    for (const std::string &path : matches) {
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0 || info.st_size <= 128)
-            continue;
-        char block[128];
-        const int fd = open(path.c_str(), O_RDONLY);
-        lseek(fd, info.st_size - 128, SEEK_SET);
-        if (read(fd, block, sizeof block) == 128 && std::memcmp(block, "TAG", 3) == 0)
-            ++found;
-        close(fd);
-    }
-    for (const std::string &sub : subFolders)
-        found += minimalWalk(sub);
-    return found;
-}
 
 struct Timing {
     double best;    // wall-clock milliseconds of the fastest run
@@ -138,8 +64,9 @@ int main(int argc, char **argv) {
     const BenchProgram program(argc, argv);
 
     const QString player = program.scratchPath(QStringLiteral("player"));
-    std::printf("building %d files in %d folders...\n", folders * filesPerFolder, folders);
-    buildPlayer(player);
+    std::printf("building %d files in %d folders...\n", benchFolders * benchFilesPerFolder,
+                benchFolders);
+    buildBenchPlayer(player);
     windowsPath::setDriveTable(std::vector<DriveEntry>{
         {u'c', QStringLiteral("/"), {}, {}, {}},
         {u'b', player, {}, QStringLiteral("vfat"), QStringLiteral("IPOD")},

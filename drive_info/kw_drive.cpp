@@ -26,11 +26,14 @@ QString driveSerialText(quint32 serial) {
 
 kwDrive::kwDrive(QWidget *host, Ambient ambient) : QWidget(host), m_ambient(std::move(ambient)) {
     m_image1 = new QLabel(this);
-    m_image1->setPixmap(QPixmap(QStringLiteral(":/images/drive_control.gif")));
     m_image1->setGeometry(twips::rect(120, 120, 600, 1050));
     resize(twips::size(4800, 3600));
+    // The picture is the control's face on a host being designed; a running host never shows
+    // it, and reading it would load the GIF plugin into every start.
     if (m_ambient.userMode())
         hide();
+    else
+        m_image1->setPixmap(QPixmap(QStringLiteral(":/images/drive_control.gif")));
 }
 
 void kwDrive::GetInfo(const QString &DriveLetter) {

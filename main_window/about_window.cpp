@@ -7,6 +7,7 @@
 #include "main_window/help_window.h"
 #include "main_window/info_window.h"
 #include "picture_button/mac_os_button.h"
+#include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/frame_shape.h"
@@ -43,7 +44,7 @@ frmAbout::frmAbout() {
     // Built back to front, so each lies in front of the ones before it.
     imgPlug = new QLabel(this);
     imgPlug->setObjectName(QStringLiteral("imgPlug"));
-    imgPlug->setPixmap(QPixmap(QStringLiteral(":/images/wall_socket.bmp")));
+    imgPlug->setPixmap(bitmap(QStringLiteral(":/images/wall_socket.bmp")));
     imgPlug->setGeometry(twips::rect(0, 0, 1500, 2115));
 
     lblAbout = label(this, "lblAbout", QStringLiteral("About"), twips::rect(1680, 120, 1455, 495));

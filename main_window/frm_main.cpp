@@ -14,6 +14,7 @@
 #include "main_window/page_box.h"
 #include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
+#include "platform/bitmap.h"
 #include "platform/drive_list_box.h"
 #include "platform/fonts.h"
 #include "platform/mouse_label.h"
@@ -77,7 +78,7 @@ template <typename Picture = MouseLabel>
 Picture *picture(QWidget *parent, const char *name, const char *resource, int left, int top) {
     auto *made = new Picture(parent);
     made->setObjectName(QString::fromLatin1(name));
-    const QPixmap pixmap(QString::fromLatin1(resource));
+    const QPixmap pixmap = bitmap(QString::fromLatin1(resource));
     made->setPixmap(pixmap);
     made->setGeometry(QRect(twips::point(left, top), pixmap.size()));
     return made;
@@ -122,7 +123,10 @@ frmMain::frmMain(HostMode mode)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillsong"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/quillsong.ico")));
+    // The icon shows nowhere on a window without a frame or a taskbar button, only in a
+    // window switcher: it is decoded once the event loop runs, after the window is up.
+    QTimer::singleShot(0, this,
+                       [this] { setWindowIcon(QIcon(QStringLiteral(":/images/quillsong.ico"))); });
     setFont(windowFont());
     setWhiteBackground(this);
     setFixedSize(twips::size(9780, 3870));
@@ -224,7 +228,7 @@ void frmMain::buildListAndLyricsAreas() {
 }
 
 void frmMain::buildSettingsPanel() {
-    picSettings = new PicturePanel(this, QPixmap(QStringLiteral(":/images/panel_sheet.bmp")));
+    picSettings = new PicturePanel(this, bitmap(QStringLiteral(":/images/panel_sheet.bmp")));
     picSettings->setObjectName(QStringLiteral("picSettings"));
     picSettings->setGeometry(twips::rect(3360, 300, 3100, 135));
     picSettings->setHeightTwips(135);
@@ -270,7 +274,7 @@ void frmMain::buildSettingsPanel() {
 }
 
 void frmMain::buildToolsPanel() {
-    picTools = new PicturePanel(this, QPixmap(QStringLiteral(":/images/panel_sheet.bmp")));
+    picTools = new PicturePanel(this, bitmap(QStringLiteral(":/images/panel_sheet.bmp")));
     picTools->setObjectName(QStringLiteral("picTools"));
     picTools->setGeometry(twips::rect(3360, 300, 3105, 135));
     picTools->setHeightTwips(135);

@@ -5,6 +5,7 @@
 
 #include "main_window/info_window.h"
 #include "picture_button/mac_os_button.h"
+#include "platform/bitmap.h"
 #include "platform/fonts.h"
 #include "platform/frame_shape.h"
 #include "platform/twips.h"
@@ -30,7 +31,7 @@ frmHelp::frmHelp() {
     // Built back to front, so each lies in front of the ones before it.
     imgSteps = new QLabel(this);
     imgSteps->setObjectName(QStringLiteral("imgSteps"));
-    imgSteps->setPixmap(QPixmap(QStringLiteral(":/images/help_steps.bmp")));
+    imgSteps->setPixmap(bitmap(QStringLiteral(":/images/help_steps.bmp")));
     imgSteps->setGeometry(twips::rect(0, 0, 11610, 5355));
 
     lblSteps = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "main_window/song_search.h"
 
 #include <memory>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "main_window/wait_window.h"
 #include "platform/dialogs.h"
 #include "platform/skip_steps.h"
+#include "platform/tail_read_ahead.h"
 
 namespace {
 
@@ -99,8 +101,14 @@ void frmMain::cmdListSongs_Click() {
     m_listing = true;
     std::unique_ptr<frmWait> wait;
     QString folder;
-    SongWalk walk([this](const QString &match) { lstFiles->AddItem(match); },
-                  [] { QCoreApplication::processEvents(); });
+    // The file layer warms each file found, ahead of the tag pass, until the pass ends.
+    std::optional<TailReadAhead> readAhead(std::in_place);
+    SongWalk walk(
+        [&](const QString &match) {
+            lstFiles->AddItem(match);
+            readAhead->add(match);
+        },
+        [] { QCoreApplication::processEvents(); });
     skipFailingSteps({
         [&] {
             wait = std::make_unique<frmWait>();
@@ -115,6 +123,7 @@ void frmMain::cmdListSongs_Click() {
         [&] { walk.FindFilesAPI(folder, QStringLiteral("*.mp3")); },
         [&] { dialogs().setHourglass(false); },
         [&] { Processing(); },
+        [&] { readAhead.reset(); },
         [&] { lstFiles->setColWidth(0, 1500); },
         [&] { lstFiles->setColWidth(1, 1500); },
         [&] { lstFiles->show(); },

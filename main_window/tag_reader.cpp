@@ -10,6 +10,7 @@
 #include "main_window/song_grid.h"
 #include "platform/code_page.h"
 #include "platform/file_access.h"
+#include "platform/file_pass.h"
 #include "platform/skip_steps.h"
 
 namespace {
@@ -18,9 +19,9 @@ constexpr int blockSize = 128;
 const QString unknown = QStringLiteral("Unknown");
 
 // Byte positions count from 1, as the tag's layout is written.
-QByteArrayView bytesAt(const QByteArray &block, qsizetype first, qsizetype length) {
+QByteArrayView bytesAt(QByteArrayView block, qsizetype first, qsizetype length) {
     const qsizetype from = std::min(first - 1, block.size());
-    return QByteArrayView(block).sliced(from, std::min(length, block.size() - from));
+    return block.sliced(from, std::min(length, block.size() - from));
 }
 
 // Spaces are the same byte in the code page, so the field is cut and trimmed before decoding.
@@ -42,7 +43,7 @@ QString cleanTagField(QByteArrayView field) {
     return text.isEmpty() ? unknown : codePage::toUnicode(text);
 }
 
-SongTag songTagOf(const QByteArray &block) {
+SongTag songTagOf(QByteArrayView block) {
     if (!block.startsWith("TAG"))
         return {unknown, unknown};
     return {cleanTagField(bytesAt(block, 34, 30)), cleanTagField(bytesAt(block, 4, 30))};
@@ -55,6 +56,8 @@ std::optional<int> genreNumberOf(const QByteArray &block) {
 }
 
 void frmMain::Processing() {
+    // The rows come folder by folder, as the search found them.
+    const FilePass pass;
     int lastRow = 0;
     skipFailingSteps({
         [&] { lstFiles->setCol(0); },
@@ -75,14 +78,15 @@ void frmMain::get_details(const QString &path) {
     // A file of 128 bytes or fewer has no room for a tag after its sound: it keeps its path.
     if (tagStart <= 0)
         return;
-    QByteArray block(blockSize, '-');
+    char block[blockSize];
+    std::fill(std::begin(block), std::end(block), '-');
     // The results are not looked at: a file that cannot be read leaves the dashes in the block.
     const HFILE file = _lopen(path, OF_READ);
     _llseek(file, tagStart, FILE_BEGIN);
-    _lread(file, block.data(), blockSize);
+    _lread(file, block, blockSize);
     _lclose(file);
 
-    const SongTag tag = songTagOf(block);
+    const SongTag tag = songTagOf(QByteArrayView(block, blockSize));
     skipFailingSteps({
         [&] { lstFiles->setCol(0); },
         [&] { lstFiles->setText(tag.artist); },

@@ -14,7 +14,7 @@ struct SongTag {
 
 // A file's last 128 bytes as the song list reads them: the artist and title of an ID3v1 tag,
 // each cleaned, or "Unknown" for both when the block does not begin with "TAG".
-SongTag songTagOf(const QByteArray &block);
+SongTag songTagOf(QByteArrayView block);
 
 // A tag text field: cut at its first NUL, spaces trimmed at both ends, "Unknown" when empty.
 QString cleanTagField(QByteArrayView field);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "platform/bitmap.h"
 #include "platform/fonts.h"
 #include "platform/frame_shape.h"
 #include "platform/twips.h"
@@ -21,7 +22,7 @@ frmWait::frmWait() {
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
-    imgIcon->setPixmap(QPixmap(QStringLiteral(":/images/wait_folder.bmp")));
+    imgIcon->setPixmap(bitmap(QStringLiteral(":/images/wait_folder.bmp")));
     imgIcon->setGeometry(twips::rect(0, 0, 1935, 1755));
 
     lblListInfo = new QLabel(QStringLiteral("Please wait while the iPod Database loads"), this);

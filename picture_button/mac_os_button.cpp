@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "platform/bitmap.h"
 #include "platform/fonts.h"
 #include "platform/mouse_label.h"
 #include "platform/twips.h"
@@ -10,7 +11,7 @@ namespace {
 
 QLabel *facePicture(QWidget *parent, const QString &resource, int left, int top) {
     auto *picture = new QLabel(parent);
-    picture->setPixmap(QPixmap(resource));
+    picture->setPixmap(bitmap(resource));
     picture->setGeometry(twips::rect(left, top, 1125, 345));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;

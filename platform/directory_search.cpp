@@ -1,5 +1,8 @@
 #include "platform/directory_search.h"
 
+#include <chrono>
+#include <climits>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -15,11 +18,22 @@ public:
     DirReader(const DirReader &) = delete;
     DirReader &operator=(const DirReader &) = delete;
 
-    bool next(QByteArray &name) override {
+    bool next(QByteArray &name, EntryType &type) override {
         const dirent *entry = readdir(m_dir);
         if (!entry)
             return false;
         name = entry->d_name; // keeps the room the caller's buffer already has
+        switch (entry->d_type) {
+        case DT_DIR:
+            type = EntryType::Folder;
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            type = EntryType::Unknown; // a link is followed: only a look at its target tells
+            break;
+        default:
+            type = EntryType::Other;
+        }
         return true;
     }
 
@@ -39,6 +53,20 @@ public:
 
 FolderListing *installed = nullptr;
 
+// The search opened last on this thread and not yet closed.
+thread_local FindSearch *openSearch = nullptr;
+
+// The folder a search on this thread read to its end, kept until the next search starts.
+struct FolderEntries {
+    QByteArray localFolder;
+    std::chrono::steady_clock::time_point readAt;
+    std::vector<ListedEntry> entries;
+};
+// A folder's file pass starts at once after its folder pass; a search that comes later reads
+// the folder again.
+constexpr auto momentsLater = std::chrono::milliseconds(100);
+thread_local std::optional<FolderEntries> readToItsEnd;
+
 std::optional<struct stat> statOf(const QString &path) {
     return onLocalPath(
         path, [](const QByteArray &local) -> std::optional<struct stat> {
@@ -49,6 +77,22 @@ std::optional<struct stat> statOf(const QString &path) {
         });
 }
 
+std::uint32_t lookedUpAttributes(const QString &path) {
+    const auto info = statOf(path);
+    if (!info)
+        return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+// Letters compare without regard to case; ASCII, the usual name, without the Unicode table.
+bool sameLetter(QChar a, QChar b) {
+    if (a.unicode() < 0x80 && b.unicode() < 0x80) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        return lower(a.unicode()) == lower(b.unicode());
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 bool matchFrom(QStringView pattern, QStringView name) {
     // Greedy match with one point to come back to after the last "*".
     qsizetype p = 0, n = 0, starP = -1, starN = 0;
@@ -56,8 +100,7 @@ bool matchFrom(QStringView pattern, QStringView name) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -89,31 +132,98 @@ bool matchesPattern(QStringView pattern, QStringView name) {
     return matchFrom(pattern, name);
 }
 
-FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString namePattern)
-    : m_reader(std::move(reader)), m_pattern(std::move(namePattern)) {
+FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
+                       QByteArray localFolder)
+    : m_reader(std::move(reader)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
+      m_localFolder(std::move(localFolder)) {
+    openSearch = this;
+}
+
+FindSearch::FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
+                       QByteArray localFolder)
+    : m_entries(std::move(entries)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
+      m_localFolder(std::move(localFolder)) {
+    openSearch = this;
+}
+
+FindSearch::~FindSearch() {
+    if (openSearch == this)
+        openSearch = nullptr;
+}
+
+bool FindSearch::nextEntry() {
+    if (!m_reader) {
+        if (m_replayed >= m_entries.size())
+            return false;
+        m_last = &m_entries[m_replayed++];
+        return true;
+    }
+    EntryType type = EntryType::Unknown;
+    if (!m_reader->next(m_bytes, type)) {
+        m_reader.reset();
+        m_last = nullptr;
+        readToItsEnd =
+            FolderEntries{m_localFolder, std::chrono::steady_clock::now(), std::move(m_entries)};
+        m_entries.clear();
+        return false;
+    }
+    m_entries.push_back({localNames::decode(m_bytes), type, m_bytes.size()});
+    m_last = &m_entries.back();
+    return true;
 }
 
 bool FindSearch::next(WIN32_FIND_DATA &found) {
-    while (m_reader->next(m_bytes)) {
-        QString name = localNames::decode(m_bytes);
-        if (matchesPattern(m_pattern, name)) {
-            found.cFileName = std::move(name);
+    while (nextEntry()) {
+        if (matchesPattern(m_pattern, m_last->name)) {
+            found.cFileName = m_last->name;
             return true;
         }
     }
+    m_last = nullptr;
     return false;
+}
+
+std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
+    if (!m_last || m_last->type == EntryType::Unknown)
+        return std::nullopt;
+    // Names differ sooner than folders: the name is compared first.
+    const QStringView view(path);
+    if (view.size() != m_folder.size() + m_last->name.size() ||
+        view.sliced(m_folder.size()) != m_last->name || view.first(m_folder.size()) != m_folder)
+        return std::nullopt;
+    // A path too long for the system cannot be looked at, whatever the listing says.
+    if (m_localFolder.size() + m_last->bytes >= PATH_MAX)
+        return std::nullopt;
+    // Whether the folder lets its entries be looked at is the same for all of them: the first
+    // entry asked for is looked at, and the listing answers for the rest once that worked.
+    if (!m_searchable) {
+        const std::uint32_t attributes = lookedUpAttributes(path);
+        m_searchable = attributes != INVALID_FILE_ATTRIBUTES;
+        return attributes;
+    }
+    return m_last->type == EntryType::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
-    // The listing takes the folder as text; decoding gives back the very bytes to open.
-    auto reader = onLocalPath(pattern.left(cut), [](const QByteArray &local) {
-        return folderListing().open(localNames::decode(local));
+    const QString folder = pattern.left(cut);
+    std::optional<FolderEntries> readBefore = std::exchange(readToItsEnd, std::nullopt);
+    FindHandle search;
+    onLocalPath(folder, [&](const QByteArray &local) {
+        if (readBefore && readBefore->localFolder == local &&
+            std::chrono::steady_clock::now() - readBefore->readAt < momentsLater) {
+            search = std::make_unique<FindSearch>(std::move(readBefore->entries), folder,
+                                                  pattern.mid(cut), local);
+            return true;
+        }
+        // The listing takes the folder as text; decoding gives back the very bytes to open.
+        auto reader = folderListing().open(localNames::decode(local));
+        if (reader)
+            search =
+                std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut), local);
+        return reader != nullptr;
     });
-    if (!reader)
-        return nullptr;
-    auto search = std::make_unique<FindSearch>(std::move(reader), pattern.mid(cut));
-    if (!search->next(found))
+    if (!search || !search->next(found))
         return nullptr;
     return search;
 }
@@ -127,10 +237,11 @@ void FindClose(FindHandle &search) {
 }
 
 std::uint32_t GetFileAttributes(const QString &path) {
-    const auto info = statOf(path);
-    if (!info)
-        return INVALID_FILE_ATTRIBUTES;
-    return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (openSearch) {
+        if (const auto listed = openSearch->attributesOfLast(path))
+            return *listed;
+    }
+    return lookedUpAttributes(path);
 }
 
 std::optional<FolderIdentity> folderIdentity(const QString &path) {

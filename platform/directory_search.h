@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -11,12 +12,17 @@
 // The Win32 directory search over paths written as the program builds them
 // ("c:\iPod_Control\*.mp3"), which windowsPath::resolve turns into paths of this machine.
 
+// What a folder's listing tells of an entry, where it tells it: a link, or an entry of a
+// file system that does not say, is Unknown.
+enum class EntryType { Unknown, Folder, Other };
+
 // One folder read in the platform's own order, "." and ".." included.
 class FolderReader {
 public:
     virtual ~FolderReader() = default;
-    // The next entry's name as the file system holds it; false when there is none.
-    virtual bool next(QByteArray &name) = 0;
+    // The next entry's name as the file system holds it, and its type; false when there is
+    // none.
+    virtual bool next(QByteArray &name, EntryType &type) = 0;
 };
 
 // Where folders are read. The platform's order is whatever the file system gives; tests put
@@ -37,16 +43,45 @@ struct WIN32_FIND_DATA {
     QString cFileName;
 };
 
-// One open search; a null one is INVALID_HANDLE_VALUE.
+// An entry as a search read it: its name, its type and the length of its name in bytes.
+struct ListedEntry {
+    QString name;
+    EntryType type;
+    qsizetype bytes;
+};
+
+// One open search; a null one is INVALID_HANDLE_VALUE. While it is open, the type of the entry
+// it gave last answers GetFileAttributes for that entry without another look at the disk.
+// A folder read to its end is kept on its thread until the next search starts there; when that
+// search is of the same folder and comes moments later, as a folder's file pass right after its
+// folder pass does, it takes the entries read instead of reading the folder again.
 class FindSearch {
 public:
-    FindSearch(std::unique_ptr<FolderReader> reader, QString namePattern);
+    // `localFolder` is the folder's path as the system calls take it.
+    FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
+               QByteArray localFolder);
+    FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
+               QByteArray localFolder);
+    ~FindSearch();
+    FindSearch(const FindSearch &) = delete;
+    FindSearch &operator=(const FindSearch &) = delete;
+
     bool next(WIN32_FIND_DATA &found);
+    // The attributes of `path` when it names the entry given last and its type is known.
+    std::optional<std::uint32_t> attributesOfLast(const QString &path);
 
 private:
-    std::unique_ptr<FolderReader> m_reader;
+    bool nextEntry();
+
+    std::unique_ptr<FolderReader> m_reader; // none once read to its end, or when replaying
+    std::vector<ListedEntry> m_entries;     // read so far, or to replay
+    std::size_t m_replayed = 0;
+    QString m_folder; // as the program wrote it, ending where the names begin
     QString m_pattern;
-    QByteArray m_bytes; // each entry's name, read into the same buffer
+    QByteArray m_localFolder;
+    QByteArray m_bytes;                  // each entry's name, read into the same buffer
+    const ListedEntry *m_last = nullptr; // the entry given last
+    bool m_searchable = false;           // an entry of the folder has been looked at through it
 };
 using FindHandle = std::unique_ptr<FindSearch>;
 
@@ -63,6 +98,8 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 128;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Links are followed; every bit is set when the attributes cannot be read.
+// The entry that an open search on this thread has just given is answered from the type its
+// folder listing told.
 std::uint32_t GetFileAttributes(const QString &path);
 
 // The device and inode of the folder a path names, links followed; tells a folder reached

@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 
+#include "platform/file_pass.h"
 #include "platform/local_names.h"
 #include "platform/local_path.h"
 #include "platform/read_only.h"
@@ -18,20 +19,39 @@
 
 namespace {
 
+// Runs `call` with a folder's descriptor and a name relative to it: the open folder of a file
+// pass where there is one, else the whole path of this machine. Its result reads false on
+// failure with errno set; a name missing from the open folder is looked for the whole way,
+// letter case matched.
+template <typename Call>
+auto atPlace(const QString &path, Call &&call) -> decltype(call(AT_FDCWD, "")) {
+    if (const auto place = FilePass::placeOf(path)) {
+        auto result = call(place->folder, place->name);
+        if (result || (errno != ENOENT && errno != ENOTDIR))
+            return result;
+    }
+    return onLocalPath(path,
+                       [&](const QByteArray &local) { return call(AT_FDCWD, local.constData()); });
+}
+
 // Opens a player path for reading: a descriptor, or -1 with errno set.
 int openForReading(const QString &path) {
-    const auto fd = onLocalPath(path, [](const QByteArray &local) -> std::optional<int> {
-        const int opened = open(local.constData(), O_RDONLY | O_CLOEXEC);
+    const auto fd = atPlace(path, [](int folder, const char *name) -> std::optional<int> {
+        const int opened = openat(folder, name, O_RDONLY | O_CLOEXEC);
         return opened < 0 ? std::nullopt : std::optional<int>(opened);
     });
     return fd ? *fd : -1;
 }
 
-// Reads up to `count` bytes, going on after a short read until the end of the file.
-ssize_t readFully(int fd, char *buffer, std::size_t count) {
+// Reads up to `count` bytes, going on after a short read until the end of the file; from
+// `*position` when one is given, which it moves on.
+ssize_t readFully(int fd, char *buffer, std::size_t count, off_t *position = nullptr) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = read(fd, buffer + done, count - done);
+        const ssize_t got = position ? pread(fd, buffer + done, count - done, *position)
+                                     : read(fd, buffer + done, count - done);
+        if (got > 0 && position)
+            *position += got;
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -105,10 +125,10 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
 }
 
 std::int64_t FileLen(const QString &path) {
-    const auto info = onLocalPath(
-        path, [](const QByteArray &local) -> std::optional<struct stat> {
+    const auto info = atPlace(
+        path, [](int folder, const char *name) -> std::optional<struct stat> {
             struct stat found {};
-            if (stat(local.constData(), &found) != 0)
+            if (fstatat(folder, name, &found, 0) != 0)
                 return std::nullopt;
             return found;
         });
@@ -121,12 +141,17 @@ HFILE _lopen(const QString &path, int mode) {
     if (mode != OF_READ)
         return HFILE_ERROR; // the program only ever reads
     const int fd = openForReading(path);
-    return fd < 0 ? HFILE_ERROR : fd;
+    if (fd < 0)
+        return HFILE_ERROR;
+    FilePass::opened(fd);
+    return fd;
 }
 
 std::int64_t _llseek(HFILE file, std::int64_t offset, int origin) {
     if (file < 0 || origin != FILE_BEGIN)
         return HFILE_ERROR;
+    if (FilePass::keepSeek(file, static_cast<off_t>(offset)))
+        return offset;
     const off_t at = lseek(file, static_cast<off_t>(offset), SEEK_SET);
     return at < 0 ? HFILE_ERROR : at;
 }
@@ -134,11 +159,12 @@ std::int64_t _llseek(HFILE file, std::int64_t offset, int origin) {
 std::uint32_t _lread(HFILE file, char *buffer, std::uint32_t count) {
     if (file < 0)
         return static_cast<std::uint32_t>(HFILE_ERROR);
-    const ssize_t got = readFully(file, buffer, count);
+    const ssize_t got = readFully(file, buffer, count, FilePass::keptPosition(file));
     return got < 0 ? static_cast<std::uint32_t>(HFILE_ERROR) : static_cast<std::uint32_t>(got);
 }
 
 HFILE _lclose(HFILE file) {
+    FilePass::closed(file);
     if (file < 0 || close(file) != 0)
         return HFILE_ERROR;
     return 0;

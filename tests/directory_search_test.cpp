@@ -1,10 +1,35 @@
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/directory_search.h"
+#include "platform/file_pass.h"
 #include "platform/file_access.h"
 #include "platform/local_names.h"
 #include "platform/vb_error.h"
 #include "support/player_tree.h"
+
+namespace {
+
+// Every name a search for the pattern gives, sorted.
+QStringList listedNames(const QString &pattern) {
+    QStringList found;
+    WIN32_FIND_DATA data;
+    FindHandle search = FindFirstFile(pattern, data);
+    if (!search)
+        return found;
+    do
+        found << data.cFileName;
+    while (FindNextFile(*search, data));
+    FindClose(search);
+    found.sort();
+    return found;
+}
+
+} // namespace
 
 TEST(DirectorySearch, PatternsMatchWithoutRegardToLetterCase) {
     struct Case {
@@ -52,19 +77,7 @@ TEST(DirectorySearch, ListsEveryEntryAndReadsAttributes) {
     player.file(QStringLiteral("Music/c.txt"), "x");
     player.folder(QStringLiteral("Music/sub.mp3"));
 
-    const auto names = [&](const QString &pattern) {
-        QStringList found;
-        WIN32_FIND_DATA data;
-        FindHandle search = FindFirstFile(player.windows(pattern), data);
-        if (!search)
-            return found;
-        do
-            found << data.cFileName;
-        while (FindNextFile(*search, data));
-        FindClose(search);
-        found.sort();
-        return found;
-    };
+    const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
     EXPECT_EQ(names(QStringLiteral("music/*")),
               QStringList({".", "..", "B.MP3", "a.mp3", "c.txt", "sub.mp3"}));
     EXPECT_EQ(names(QStringLiteral("Music/*.mp3")), QStringList({"B.MP3", "a.mp3", "sub.mp3"}));
@@ -140,4 +153,102 @@ TEST(FileAccess, TheSamePathFollowsItsDriveToAnotherFolder) {
     const HFILE file = _lopen(path, OF_READ);
     EXPECT_NE(file, HFILE_ERROR);
     _lclose(file);
+}
+
+TEST(DirectorySearch, TheEntryJustListedAnswersForItsAttributesAsALookAtItWould) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/a.mp3"), "x");
+    player.folder(QStringLiteral("Music/sub"));
+    player.folder(QStringLiteral("Music/dir.mp3"));
+    const QByteArray music = QFile::encodeName(player.local(QStringLiteral("Music")));
+    ASSERT_EQ(::symlink("a.mp3", (music + "/to_file").constData()), 0);
+    ASSERT_EQ(::symlink("sub", (music + "/to_folder").constData()), 0);
+    ASSERT_EQ(::symlink("gone", (music + "/broken").constData()), 0);
+    ASSERT_EQ(::mkfifo((music + "/pipe.mp3").constData(), 0644), 0);
+
+    const QString folder = player.windows(QStringLiteral("Music\\"));
+    std::map<QString, std::uint32_t> listed;
+    WIN32_FIND_DATA data;
+    FindHandle search = FindFirstFile(folder + u'*', data);
+    ASSERT_TRUE(search);
+    QString previous;
+    do {
+        listed[data.cFileName] = GetFileAttributes(folder + data.cFileName);
+        if (!previous.isEmpty()) { // an entry given earlier is looked at
+            EXPECT_EQ(GetFileAttributes(folder + previous), listed[previous]);
+        }
+        previous = data.cFileName;
+    } while (FindNextFile(*search, data));
+    FindClose(search);
+
+    const std::map<QString, std::uint32_t> expected = {
+        {".", FILE_ATTRIBUTE_DIRECTORY},         {"..", FILE_ATTRIBUTE_DIRECTORY},
+        {"a.mp3", FILE_ATTRIBUTE_NORMAL},        {"sub", FILE_ATTRIBUTE_DIRECTORY},
+        {"dir.mp3", FILE_ATTRIBUTE_DIRECTORY},   {"to_file", FILE_ATTRIBUTE_NORMAL},
+        {"to_folder", FILE_ATTRIBUTE_DIRECTORY}, {"broken", INVALID_FILE_ATTRIBUTES},
+        {"pipe.mp3", FILE_ATTRIBUTE_NORMAL},
+    };
+    EXPECT_EQ(listed, expected);
+    for (const auto &[name, attributes] : expected)
+        EXPECT_EQ(GetFileAttributes(folder + name), attributes)
+            << "looked at: " << name.toStdString();
+}
+
+TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/F00/a.mp3"), "0123456789");
+    player.file(QStringLiteral("Music/F00/Mixed.MP3"), "abcdef");
+    player.file(QStringLiteral("Music/F01/b.mp3"), "zyx");
+    player.folder(QStringLiteral("Music/F01/dir.mp3"));
+    player.rawFile("Music/F01/caf\xe9.mp3", "raw bytes");
+
+    const QString paths[] = {
+        player.windows(QStringLiteral("Music/F00/a.mp3")),
+        player.windows(QStringLiteral("Music/F00/mixed.mp3")), // found whatever its case
+        player.windows(QStringLiteral("Music/F00/gone.mp3")),
+        player.windows(QStringLiteral("Music/F01/b.mp3")),
+        player.windows(QStringLiteral("Music/F01/dir.mp3")),
+        player.windows(QStringLiteral("Music/F01/")) + localNames::decode("caf\xe9.mp3"),
+        player.windows(QStringLiteral("MUSIC/f00/a.mp3")),
+        player.windows(QStringLiteral("Music/F00/a.mp3")),
+    };
+    // What a file's length and the tag pass's read of its tail give.
+    const auto read = [](const QString &path) {
+        std::int64_t length = -1;
+        try {
+            length = FileLen(path);
+        } catch (const VbError &) {
+        }
+        char tail[4] = {'-', '-', '-', '-'};
+        const HFILE file = _lopen(path, OF_READ);
+        const std::int64_t at = _llseek(file, 2, FILE_BEGIN);
+        const std::uint32_t first = _lread(file, tail, 2);
+        const std::uint32_t second = _lread(file, tail + 2, 2);
+        const std::int64_t negative = _llseek(file, -1, FILE_BEGIN);
+        _lclose(file);
+        return QStringList{QString::number(length),     QString::number(file == HFILE_ERROR),
+                           QString::number(at),         QString::number(first),
+                           QString::number(second),     QString::number(negative),
+                           QString::fromLatin1(tail, 4)};
+    };
+    std::vector<QStringList> whole;
+    for (const QString &path : paths)
+        whole.push_back(read(path));
+    EXPECT_EQ(whole[0], QStringList({"10", "0", "2", "2", "2", "-1", "2345"}));
+    const FilePass pass;
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_EQ(read(paths[i]), whole[i]) << paths[i].toStdString();
+}
+
+TEST(DirectorySearch, AFolderIsReadAgainOnceAnotherSearchHasStarted) {
+    PlayerTree player;
+    player.file(QStringLiteral("Music/a.mp3"), "x");
+    player.folder(QStringLiteral("Other"));
+    const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
+    EXPECT_EQ(names(QStringLiteral("Music\\*")), QStringList({".", "..", "a.mp3"}));
+    player.file(QStringLiteral("Music/b.mp3"), "x");
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3"}))
+        << "right after a folder was read to its end, its entries serve the next search of it";
+    names(QStringLiteral("Other\\*"));
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}));
 }

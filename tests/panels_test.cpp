@@ -128,3 +128,9 @@ TEST_F(PanelsTest, RealTimersSlideThePanelOpen) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.picSettings->heightTwips() == 3015; }, 20000));
     EXPECT_FALSE(w.tmrSettings->isActive());
 }
+
+TEST_F(PanelsTest, TheWindowCarriesItsIconOnceTheEventLoopRuns) {
+    frmMain &w = window();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(32, 32)));
+}

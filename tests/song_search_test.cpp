@@ -1,5 +1,7 @@
 #include <map>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include "platform/frame_shape.h"
 #include "platform/local_names.h"
 #include "platform/mouse_label.h"
+#include "platform/tail_read_ahead.h"
 #include "support/main_window_fixture.h"
 #include "support/player_tree.h"
 
@@ -41,10 +44,11 @@ public:
 private:
     struct Names : FolderReader {
         explicit Names(QStringList names) : m_names(std::move(names)) {}
-        bool next(QByteArray &name) override {
+        bool next(QByteArray &name, EntryType &type) override {
             if (m_next >= m_names.size())
                 return false;
             name = localNames::encode(m_names[m_next++]);
+            type = EntryType::Unknown;
             return true;
         }
         QStringList m_names;
@@ -56,7 +60,7 @@ private:
             m_owner.m_mostOpen = std::max(m_owner.m_mostOpen, ++m_owner.m_open);
         }
         ~Counted() override { --m_owner.m_open; }
-        bool next(QByteArray &name) override { return m_inner->next(name); }
+        bool next(QByteArray &name, EntryType &type) override { return m_inner->next(name, type); }
         std::unique_ptr<FolderReader> m_inner;
         FixedListing &m_owner;
     };
@@ -84,6 +88,12 @@ QStringList column(const SongGrid &grid, int col) {
     for (int r = 1; r < grid.Rows(); ++r)
         cells << grid.TextMatrix(r, col);
     return cells;
+}
+
+int threadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
 }
 
 std::vector<frmWait *> waitWindows() {
@@ -273,6 +283,34 @@ TEST_F(ListingTest, SearchFolderRule) {
     EXPECT_TRUE(
         column(*w.lstFiles, 0).contains(QStringLiteral("p:\\iPod_Control\\Music\\F00\\one.mp3")))
         << "exactly one backslash between the folder and the name";
+}
+
+TEST(TailReadAhead, HelpersStopWhenItGoesAndNeverOpenWhatThePassWouldNot) {
+    PlayerTree player;
+    player.file(QStringLiteral("iPod_Control/a.mp3"), songFile("A", "B"));
+    player.file(QStringLiteral("iPod_Control/short.mp3"), "x");
+    // A pipe blocks whoever opens it for reading until someone writes: the pass never opens
+    // it (it has no length), and neither may a helper, or stopping would wait for ever.
+    ASSERT_EQ(::mkfifo(player.local(QStringLiteral("iPod_Control/pipe.mp3")).toUtf8(), 0644), 0);
+    const int before = threadCount();
+    {
+        TailReadAhead readAhead;
+        for (const char *name : {"a.mp3", "short.mp3", "pipe.mp3", "gone.mp3", "A.MP3"})
+            readAhead.add(player.windows(QStringLiteral("iPod_Control/") + QLatin1String(name)));
+        EXPECT_GT(threadCount(), before);
+    }
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST_F(ListingTest, TheFileLayersHelpersEndWithTheTagPassAndChangeNoRow) {
+    ASSERT_EQ(::mkfifo(player.local(QStringLiteral("iPod_Control/pipe.mp3")).toUtf8(), 0644), 0);
+    frmMain &w = listedWindow();
+    w.cmdListSongs_Click(); // whatever the first listing starts for good, it starts here
+    const int before = threadCount();
+    w.cmdListSongs_Click();
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(column(*w.lstFiles, 0),
+              QStringList({"alice", "Bob", "Carol", "p:\\iPod_Control\\pipe.mp3"}));
 }
 
 TEST(WaitWindow, Layout) {

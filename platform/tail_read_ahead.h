@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// Warms the page cache for a tag pass that is about to read the last 128 bytes of many files
+// one after another on one thread: helper threads look each file up, open it, read its last 128
+// bytes and close it, in the order the files were given, so that a disk not yet in the cache
+// has many reads outstanding instead of one, and the kernel can order them by their place on
+// the disk. The helpers keep nothing and touch nothing but those files; the pass still reads
+// every tag itself. They start with the first file given and stop when this goes.
+class TailReadAhead {
+public:
+    TailReadAhead();
+    ~TailReadAhead();
+    TailReadAhead(const TailReadAhead &) = delete;
+    TailReadAhead &operator=(const TailReadAhead &) = delete;
+
+    // A file the pass will read, its path written as the program writes it.
+    void add(const QString &path);
+
+private:
+    struct Queue;
+    std::unique_ptr<Queue> m_queue;
+    // The folder of the last file given, as written and as the system calls take it: the files
+    // come folder by folder, and each folder's path is turned into the system's form once.
+    QString m_folder;
+    std::optional<QByteArray> m_localFolder;
+    std::vector<std::thread> m_helpers;
+};
