@@ -36,7 +36,7 @@ namespace driveLetterFile {
 
 QString path() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification tells to ignore a relative path.
+    // XDG_STATE_HOME is ignored where it is not an absolute path, as the XDG rules ask.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/Orvanta/Quillsong.drives");
