@@ -84,13 +84,16 @@ Picture *picture(QWidget *parent, const char *name, const char *resource, int le
     return made;
 }
 
+// A box's text is laid out in its own font only: one made with its text lays it out in the
+// default font first, which nothing here shows.
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, QRect place,
-                   bool border = true) {
-    auto *box = new QLineEdit(text, parent);
+                   const QFont &font, bool border = true) {
+    auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
-    box->setFont(smallFont());
+    box->setFont(font);
     box->setFrame(border);
+    box->setText(text);
     // A text put in by the program shows from its start, as a typed one does while typing.
     QObject::connect(box, &QLineEdit::textChanged, box, [box] {
         if (!box->hasFocus())
@@ -211,9 +214,9 @@ void frmMain::buildListAndLyricsAreas() {
     const PropertyBag artist = m_layout.bag(QStringLiteral("txtArtist"));
     const PropertyBag song = m_layout.bag(QStringLiteral("txtSong"));
     txtArtist = textBox(this, "txtArtist", artist.read(QStringLiteral("Text"), {}).toString(),
-                        twips::rect(6000, 360, 1815, 285));
+                        twips::rect(6000, 360, 1815, 285), smallFont());
     txtSong = textBox(this, "txtSong", song.read(QStringLiteral("Text"), {}).toString(),
-                      twips::rect(6000, 720, 1815, 285));
+                      twips::rect(6000, 720, 1815, 285), smallFont());
     txtArtist->hide();
     txtSong->hide();
     cmdGetLyricsManualMode =
@@ -252,23 +255,23 @@ void frmMain::buildSettingsPanel() {
     drv1->setFont(smallFont());
 
     txtiPodDB = textBox(picSettings, "txtiPodDB", QStringLiteral("\\iPod_Control\\"),
-                        twips::rect(1080, 600, 1815, 285), false);
+                        twips::rect(1080, 600, 1815, 285), smallFont(), false);
     txtNotes = textBox(picSettings, "txtNotes", QStringLiteral("\\Notes\\Quillsong\\"),
-                       twips::rect(1080, 1080, 1815, 255), false);
+                       twips::rect(1080, 1080, 1815, 255), smallFont(), false);
     txtDevice = textBox(picSettings, "txtDevice", QStringLiteral("\\iPod_Control\\Device\\"),
-                        twips::rect(1080, 1560, 1815, 285), false);
+                        twips::rect(1080, 1560, 1815, 285), smallFont(), false);
 
     chkStartup = checkBox(picSettings, "chkStartup", QStringLiteral("Save settings:"),
                           twips::rect(120, 2040, 2655, 255));
     chkStartup->setChecked(true);
 
-    txtDrvOutput = textBox(picSettings, "txtDrvOutput", {}, twips::rect(0, 2520, 255, 285));
-    txtStartup =
-        textBox(picSettings, "txtStartup", QStringLiteral("1"), twips::rect(240, 2520, 255, 285));
-    for (QLineEdit *hidden : {txtDrvOutput, txtStartup}) {
-        hidden->setFont(windowFont());
-        hidden->hide();
-    }
+    // The two hidden boxes use the window's font.
+    txtDrvOutput =
+        textBox(picSettings, "txtDrvOutput", {}, twips::rect(0, 2520, 255, 285), windowFont());
+    txtStartup = textBox(picSettings, "txtStartup", QStringLiteral("1"),
+                         twips::rect(240, 2520, 255, 285), windowFont());
+    txtDrvOutput->hide();
+    txtStartup->hide();
     cmdCloseSettings =
         placeButton(picSettings, QStringLiteral("cmdCloseSettings"), 1680, 2520, 405);
 }
@@ -298,9 +301,10 @@ void frmMain::buildHiddenControls() {
     tmrTools = panelTimer(this);
     tmrCloseTools = panelTimer(this);
 
-    txtURL = new QLineEdit(
-        m_layout.bag(QStringLiteral("txtURL")).read(QStringLiteral("Text"), {}).toString(), this);
+    txtURL = new QLineEdit(this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
+    txtURL->setText(
+        m_layout.bag(QStringLiteral("txtURL")).read(QStringLiteral("Text"), {}).toString());
     txtHTMLOutput = new PageBox(this);
     txtHTMLOutput->setObjectName(QStringLiteral("txtHTMLOutput"));
     Genre = new QComboBox(this);
