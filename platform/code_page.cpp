@@ -47,21 +47,21 @@ const UpperHalf &upperHalf() {
 
 namespace codePage {
 
+// The upper half is read from iconv only when a text needs it: the usual path or label is
+// ASCII, which reads the same in the code page.
 QByteArray fromUnicode(const QString &text) {
-    const auto &table = upperHalf().fromUnicode;
     QByteArray out;
     out.reserve(text.size());
     for (const char32_t codePoint : text.toUcs4()) {
         if (codePoint < 0x80)
             out.append(static_cast<char>(codePoint));
         else
-            out.append(table.value(codePoint, '?'));
+            out.append(upperHalf().fromUnicode.value(codePoint, '?'));
     }
     return out;
 }
 
 QString toUnicode(QByteArrayView bytes) {
-    const auto &table = upperHalf().toUnicode;
     // One character a byte: written in place, since every tag of a listing comes through here.
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *next = out.data();
@@ -69,8 +69,8 @@ QString toUnicode(QByteArrayView bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (value < 0x80)
             *next++ = QChar(value);
-        else
-            *next++ = QChar(static_cast<char16_t>(table[value - 0x80])); // all in the BMP
+        else // all in the BMP
+            *next++ = QChar(static_cast<char16_t>(upperHalf().toUnicode[value - 0x80]));
     }
     return out;
 }
