@@ -1,6 +1,6 @@
 #include "platform/skip_steps.h"
 
-bool tryStep(const std::function<void()> &step) {
+bool tryStep(Step step) {
     try {
         step();
         return true;
@@ -9,7 +9,7 @@ bool tryStep(const std::function<void()> &step) {
     }
 }
 
-void skipFailingSteps(std::initializer_list<std::function<void()>> steps) {
-    for (const auto &step : steps)
+void skipFailingSteps(std::initializer_list<Step> steps) {
+    for (const Step &step : steps)
         tryStep(step);
 }
