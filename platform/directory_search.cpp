@@ -1,5 +1,6 @@
 #include "platform/directory_search.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -129,6 +130,14 @@ void setFolderListing(FolderListing *replacement) {
 bool matchesPattern(QStringView pattern, QStringView name) {
     if (pattern == u"*")
         return true;
+    // A star and then no wildcard, as in "*.mp3", matches a name that ends in the rest.
+    if (pattern.startsWith(u'*')) {
+        const QStringView end = pattern.sliced(1);
+        if (!end.contains(u'*') && !end.contains(u'?')) {
+            return name.size() >= end.size() &&
+                   std::equal(end.begin(), end.end(), name.end() - end.size(), sameLetter);
+        }
+    }
     return matchFrom(pattern, name);
 }
 

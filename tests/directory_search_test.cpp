@@ -50,6 +50,10 @@ TEST(DirectorySearch, PatternsMatchWithoutRegardToLetterCase) {
         {u"*.mp3", u"mp3", false},
         {u"*.mp3", u"Ünïcödé.Mp3", true},
         {u"?.mp3", u"ab.mp3", false},
+        {u"*.\u00c4B", u"x.\u00e4b", true},
+        {u"*.mp3", u"", false},
+        {u"*a*", u"bab", true},
+        {u"*a?", u"bab", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(matchesPattern(QStringView(c.pattern), QStringView(c.name)), c.matches)
