@@ -11,7 +11,7 @@ class Step {
 public:
     template <typename Callable>
     requires std::invocable<Callable &> &&(!std::same_as<std::remove_cvref_t<Callable>, Step>)
-        Step(Callable &&callable) // NOLINT: made from the lambdas written at each call
+        Step(Callable &&callable) // not explicit: made from the lambda written at each call
         : m_callable(const_cast<void *>(static_cast<const void *>(std::addressof(callable)))),
           m_call([](void *target) {
               (*static_cast<std::remove_reference_t<Callable> *>(target))();
