@@ -8,10 +8,10 @@
 #include "main_window/settings.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
-#include "platform/file_access.h"
 #include "platform/mouse_label.h"
 #include "platform/skip_steps.h"
 #include "platform/vb_error.h"
+#include "platform/whole_file_write.h"
 
 QString fileNameSafe(const QString &text) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");

@@ -1,20 +1,15 @@
 #include "platform/file_access.h"
 
 #include <cerrno>
-#include <csignal>
-#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QRandomGenerator>
-
 #include "platform/file_pass.h"
 #include "platform/local_names.h"
 #include "platform/local_path.h"
-#include "platform/read_only.h"
 #include "platform/vb_error.h"
 
 namespace {
@@ -63,66 +58,7 @@ ssize_t readFully(int fd, char *buffer, std::size_t count, off_t *position = nul
     return static_cast<ssize_t>(done);
 }
 
-bool writeFully(int fd, const QByteArray &bytes) {
-    const char *data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t done = write(fd, data, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return false;
-        data += done;
-        left -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-// A new, empty file of a name no other file has, in the folder of `target`: a descriptor, or
-// -1 with errno set. Its name goes into `created`.
-int createBeside(const QByteArray &target, QByteArray &created) {
-    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = folder + ".quillsong-" +
-                  QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int fd = open(created.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 } // namespace
-
-void writeWholeFile(const QString &path, const QByteArray &bytes) {
-    // A write past the file-size limit is to fail like any other, not to end the program.
-    static std::once_flag ignoreFileSizeSignal;
-    std::call_once(ignoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
-
-    const QByteArray target = resolvedLocalPath(path);
-    struct stat earlier {};
-    const bool replaces = stat(target.constData(), &earlier) == 0;
-    if (!replaces && errno != ENOENT)
-        throw VbError::fromErrno(errno);
-    if (replaces && S_ISDIR(earlier.st_mode))
-        throw VbError::fromErrno(EISDIR);
-    if (replaces && isReadOnly(earlier))
-        throw VbError(ErrorNumber::PermissionDenied);
-
-    QByteArray created;
-    const int fd = createBeside(target, created);
-    if (fd < 0)
-        throw VbError::fromErrno(errno);
-    const bool written = writeFully(fd, bytes) &&
-                         (!replaces || fchmod(fd, earlier.st_mode & 07777) == 0) && fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = close(fd) == 0;
-    if (written && closed && rename(created.constData(), target.constData()) == 0)
-        return;
-    const int error = written ? errno : writeError; // else of the close or the rename
-    unlink(created.constData());
-    throw VbError::fromErrno(error);
-}
 
 std::int64_t FileLen(const QString &path) {
     const auto info = atPlace(

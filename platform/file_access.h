@@ -11,13 +11,6 @@
 // length cannot be found either).
 std::int64_t FileLen(const QString &path);
 
-// Writes `bytes` as the whole new content of the file a path names, replacing a file of that
-// name: a new file in the same folder is written whole, flushed to the disk and only then
-// renamed over the old one. A failure is a VbError by the system's error and leaves the old
-// file as it was and nothing else behind; a read-only file (no write permission for anyone) is
-// not replaced.
-void writeWholeFile(const QString &path, const QByteArray &bytes);
-
 // The kernel32 file routines the tag pass uses. Their failures are values, not errors.
 using HFILE = int;
 inline constexpr HFILE HFILE_ERROR = -1;

@@ -1,13 +1,20 @@
+#include <cstring>
 #include <functional>
 
+#include <dlfcn.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QStorageInfo>
 
 #include "drive_info/kw_drive.h"
 #include "main_window/note_box.h"
@@ -18,6 +25,7 @@
 #include "support/main_window_fixture.h"
 #include "support/player_drive.h"
 #include "support/tiny_volume.h"
+#include "support/volume_images.h"
 
 namespace {
 
@@ -166,29 +174,74 @@ TEST_F(NoteSaverTest, AReadOnlyNoteKeepsItsTextAndTheNextSaveSucceeds) {
     EXPECT_EQ(window().RTB->text(), QString());
 }
 
-// A player of its own on a tiny volume, where each fault a save can meet can be made.
-class NoteSaverVolumeTest : public NoteSaverTest {
+TEST_F(NoteSaverTest, ATemporaryFileLeftByAKilledSaveGoesOnceItIsAMinuteOld) {
+    const struct {
+        const char *name;
+        int age; // in seconds
+        bool stays;
+    } left[] = {
+        {".quillsong-1x2y3z", 120, false}, {".quillsong-abc", 30, true},
+        {".quillsong-ABC", 120, true},     {".quillsong-a.b", 120, true},
+        {".quillsong-", 120, true},        {"quillsong-abc", 120, true},
+    };
+    QStringList staying{QStringLiteral("A - B")};
+    for (const auto &file : left) {
+        const QString name = QString::fromUtf8(file.name);
+        m_player.writeFile(QStringLiteral("Notes/Quillsong/") + name, "half a note");
+        QFile written(m_player.path(QStringLiteral("Notes/Quillsong/") + name));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(-file.age),
+                                        QFileDevice::FileModificationTime));
+        if (file.stays)
+            staying.append(name);
+    }
+    QDir(m_player.path(QStringLiteral("Notes/Quillsong"))).mkdir(QStringLiteral(".quillsong-dir"));
+    staying.append(QStringLiteral(".quillsong-dir"));
+    staying.sort();
+
+    save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("the note"));
+    EXPECT_EQ(lastMessage(), m_saved);
+    QStringList listed = lyricsFolder();
+    listed.sort();
+    EXPECT_EQ(listed.join(u'|').toStdString(), staying.join(u'|').toStdString());
+}
+
+// Each case a save can meet, on volumes of the test's own in a private mount namespace, with the
+// I/O fault shim loaded: a 64 KiB tmpfs of at most 64 files, and a FAT32 image formatted as a
+// Windows PC formats a player, mounted through FUSE as here, where the kernel cannot mount FAT.
+class NoteSaveCasesTest : public NoteSaverTest {
 protected:
-    void SetUp() override {
-        NoteSaverTest::SetUp();
-        if (!m_volume.ok())
-            GTEST_SKIP() << "needs root to mount a private tmpfs (unshare and mount refused)";
-        QDir(m_volume.path()).mkpath(QStringLiteral("Notes/Quillsong"));
-        windowsPath::setDriveTable(
-            std::vector<DriveEntry>{{u'd', m_volume.path(), {}, {}, QStringLiteral("IPOD")}});
-        save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("earlier"));
-        ASSERT_EQ(lastMessage(), m_saved);
+    QString onVolume(const QString &relative) const { return m_root + u'/' + relative; }
+    void useVolume(const QString &root) {
+        m_root = root;
+        windowsPath::setDriveTable(std::vector<DriveEntry>{{u'd', root, {}, {}, {}}});
     }
-    QString onVolume(const QString &relative) const { return m_volume.path() + u'/' + relative; }
-    QByteArray earlier() const {
-        QFile file(onVolume(m_note));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    // Every file and link on the volume but the fillers, by its path there.
+    QStringList files() const {
+        QStringList found;
+        QDirIterator it(m_root, QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(m_root).relativeFilePath(it.next());
+            if (!path.startsWith(QStringLiteral("filler-")))
+                found.append(path);
+        }
+        found.sort();
+        return found;
     }
-    QStringList volumeFolder() const {
-        return QDir(onVolume(m_folder))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QByteArray read(const QString &relative) const {
+        QFile file(onVolume(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     }
-    // Files of `size` bytes until the volume takes no more; they go in the volume's root.
+    void write(const QString &relative, const QByteArray &bytes) const {
+        QFile file(onVolume(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void link(const char *target, const char *name) const {
+        ASSERT_EQ(::symlink(target, onVolume(QString::fromUtf8(name)).toUtf8().constData()), 0);
+    }
+    // Files of `size` bytes in the volume's root until it takes no more.
     void fill(int size) {
         const QByteArray block(size, 'x');
         for (int i = 0;; ++i) {
@@ -199,7 +252,7 @@ protected:
         }
     }
     void emptyFillers() {
-        for (const QString &name : QDir(m_volume.path()).entryList({QStringLiteral("filler-*")}))
+        for (const QString &name : QDir(m_root).entryList({QStringLiteral("filler-*")}))
             QFile::remove(onVolume(name));
     }
     // Takes from the calling thread, or gives back, root's power to write where the
@@ -214,75 +267,302 @@ protected:
             override ? sets[0].effective | dacOverride : sets[0].effective & ~dacOverride;
         return syscall(SYS_capset, &header, sets) == 0;
     }
+    // The next such call on the volume fails; "" disarms the shim.
+    void failNext(const char *call, int error = EIO) const {
+        using Arm = void (*)(const char *, const char *, int);
+        const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "quillsongFailNext"));
+        ASSERT_NE(arm, nullptr) << "the I/O fault shim is not loaded";
+        arm(call, m_root.toUtf8().constData(), error);
+    }
 
-    TinyVolume m_volume{64, 64};
-    const QString m_folder = QStringLiteral("Notes/Quillsong");
-    const QString m_note = QStringLiteral("Notes/Quillsong/A - B");
+    QString m_root;
 };
 
-TEST_F(NoteSaverVolumeTest, EverySaveFaultKeepsTheEarlierNoteAndLeavesNothingBehind) {
+TEST_F(NoteSaveCasesTest, EachCaseTellsTheOutcomeAndKeepsTheNoteWholeAndNothingElse) {
+    if (!inMountNamespace()) {
+        QTemporaryDir dir;
+        const QString why = makeFatImage(dir.filePath(QStringLiteral("fat.img")));
+        if (!why.isEmpty())
+            GTEST_SKIP() << "cannot make a FAT image here: " << why.toStdString();
+        QDir(dir.path()).mkdir(QStringLiteral("fat"));
+        passInMountNamespace(dir.path(), QStringLiteral("fusefat -o rw+ fat.img fat"),
+                             {QStringLiteral("LD_PRELOAD=" QUILLSONG_IO_FAULT_SHIM)});
+        return;
+    }
+    TinyVolume tiny(64, 64);
+    ASSERT_TRUE(tiny.ok());
+    const QString fat = mountedFolder() + QStringLiteral("/fat");
+    ASSERT_TRUE(QStorageInfo(fat).rootPath() == fat) << "the FAT image is not mounted";
     rlimit sizeLimit{};
     getrlimit(RLIMIT_FSIZE, &sizeLimit);
     const QString lyricsFolder = window().txtNotes->text();
-    const QString unknown = QStringLiteral("Unknown Error - %1|Error Saving|!");
-    const QString known = QStringLiteral("Error - %1|Error Saving|!");
-    const auto folderAccess = [&](QFile::Permissions write) {
-        ASSERT_TRUE(
-            QFile::setPermissions(onVolume(m_folder), QFile::ReadOwner | QFile::ExeOwner | write));
-    };
-    struct Fault {
-        const char *name;
-        QString message;
-        std::function<void()> make;
-        std::function<void()> undo;
-    };
-    const Fault faults[] = {
-        {"full volume", unknown.arg(u"Disk full"), [&] { fill(4096); }, [&] { emptyFillers(); }},
-        {"no free inode", unknown.arg(u"Disk full"), [&] { fill(0); }, [&] { emptyFillers(); }},
-        {"file-size limit", unknown.arg(u"Disk full"),
-         [&] {
-             rlimit small = sizeLimit;
-             small.rlim_cur = 4096;
-             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-         },
-         [&] { setrlimit(RLIMIT_FSIZE, &sizeLimit); }},
-        {"read-only volume", unknown.arg(u"Permission denied"),
-         [&] { ASSERT_TRUE(m_volume.setReadOnly(true)); }, [&] { m_volume.setReadOnly(false); }},
-        {"read-only note", unknown.arg(u"Permission denied"),
-         [&] { ASSERT_TRUE(QFile::setPermissions(onVolume(m_note), QFile::ReadOwner)); },
-         [&] { QFile::setPermissions(onVolume(m_note), QFile::ReadOwner | QFile::WriteOwner); }},
-        {"read-only folder, writable note", unknown.arg(u"Permission denied"),
-         [&] {
-             folderAccess({});
-             ASSERT_TRUE(overridePermissions(false));
-         },
-         [&] {
-             overridePermissions(true);
-             folderAccess(QFile::WriteOwner);
-         }},
-        {"missing folder", known.arg(u"Path not found"),
-         [&] { window().txtNotes->setText(QStringLiteral("\\Notes\\Missing\\")); },
-         [&] { window().txtNotes->setText(lyricsFolder); }},
-        {"folder that is a file", known.arg(u"Path not found"),
-         [&] { window().txtNotes->setText(QStringLiteral("\\Notes\\Quillsong\\A - B\\")); },
-         [&] { window().txtNotes->setText(lyricsFolder); }},
-    };
-    const QString note = QString(20000, u'n');
-    for (const Fault &fault : faults) {
-        SCOPED_TRACE(fault.name);
-        fault.make();
-        ASSERT_FALSE(HasFatalFailure()) << "cannot make the fault here";
-        save(QStringLiteral("A"), QStringLiteral("B"), note);
-        EXPECT_EQ(lastMessage(), fault.message);
-        EXPECT_EQ(earlier(), "earlier\r\n");
-        EXPECT_EQ(volumeFolder(), QStringList{QStringLiteral("A - B")});
-        expectRefreshed();
-        fault.undo();
 
-        // Nothing of the failure hinders the next save.
-        save(QStringLiteral("A"), QStringLiteral("B"), note);
-        EXPECT_EQ(lastMessage(), m_saved);
-        EXPECT_EQ(earlier(), codePage::fromUnicode(note) + "\r\n");
-        save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("earlier"));
+    const QString note = QStringLiteral("Notes/Quillsong/A - B");
+    const QByteArray earlier = QByteArray(29998, 'e') + "\r\n";
+    enum Variants { Both, ExistingOnly };
+    struct Case {
+        const char *name;
+        Variants variants = Both;
+        // The outcome when the note exists and when it does not: "" for saved, else the
+        // error's description.
+        const char *existing = "";
+        const char *fresh = "";
+        std::function<void()> before; // made before the earlier note is written
+        std::function<void()> fault;  // made after it
+        std::function<void()> undo;
+        int size = 20000;                           // of the new note's text
+        const char *file = "Notes/Quillsong/A - B"; // where the note's bytes end up
+        std::function<void()> check;
+        bool onFat = false;
+    };
+    const auto noteFolder = [&](const char *folder) {
+        return [&, folder] { window().txtNotes->setText(QString::fromUtf8(folder)); };
+    };
+    const auto lyricsFolderBack = [&] { window().txtNotes->setText(lyricsFolder); };
+    const auto disarm = [&] { failNext(""); };
+    const auto hardLink = [&] {
+        ASSERT_EQ(::link(onVolume(note).toUtf8().constData(),
+                         onVolume(QStringLiteral("Notes/Quillsong/other")).toUtf8().constData()),
+                  0)
+            << strerror(errno);
+    };
+    const auto hardLinkAndFail = [&](const char *call) {
+        hardLink();
+        failNext(call);
+    };
+    const auto folderWritable = [&](bool writable) {
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::ExeOwner;
+        if (writable)
+            permissions |= QFile::WriteOwner;
+        ASSERT_TRUE(
+            QFile::setPermissions(onVolume(QStringLiteral("Notes/Quillsong")), permissions));
+        ASSERT_TRUE(overridePermissions(writable));
+    };
+    // An access list that gives one more user the note.
+    const QByteArray accessList = [] {
+        QByteArray list("\x02\0\0\0", 4);
+        const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+            list.append(reinterpret_cast<const char *>(&tag), 2);
+            list.append(reinterpret_cast<const char *>(&permissions), 2);
+            list.append(reinterpret_cast<const char *>(&id), 4);
+        };
+        entry(0x01, 6, ~0u);  // owner
+        entry(0x02, 6, 4242); // one more user
+        entry(0x04, 4, ~0u);  // owning group
+        entry(0x10, 6, ~0u);  // mask
+        entry(0x20, 4, ~0u);  // others
+        return list;
+    }();
+    const auto ownerIs = [&](uid_t owner) {
+        struct stat status {};
+        ASSERT_EQ(::stat(onVolume(note).toUtf8().constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, owner);
+    };
+
+    const char *const diskFull = "Disk full";
+    const char *const denied = "Permission denied";
+    const char *const notFound = "Path not found";
+    const char *const ioError = "Device I/O error";
+// GCC 12 takes a member left to its default in a designated initializer for a missing one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+    const Case cases[] = {
+        {.name = "full volume, a note of the same size",
+         .fresh = diskFull,
+         .fault = [&] { fill(4096); },
+         .undo = [&] { emptyFillers(); },
+         .size = 29998},
+        {.name = "full volume, a smaller note",
+         .fresh = diskFull,
+         .fault = [&] { fill(4096); },
+         .undo = [&] { emptyFillers(); },
+         .size = 98},
+        {.name = "full volume, a larger note",
+         .existing = diskFull,
+         .fresh = diskFull,
+         .fault = [&] { fill(4096); },
+         .undo = [&] { emptyFillers(); },
+         .size = 39998},
+        {.name = "no free inode",
+         .fresh = diskFull,
+         .fault = [&] { fill(0); },
+         .undo = [&] { emptyFillers(); }},
+        {.name = "file-size limit",
+         .existing = diskFull,
+         .fresh = diskFull,
+         .fault =
+             [&] {
+                 rlimit small = sizeLimit;
+                 small.rlim_cur = 4096;
+                 ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+             },
+         .undo = [&] { setrlimit(RLIMIT_FSIZE, &sizeLimit); }},
+        {.name = "read-only volume",
+         .existing = denied,
+         .fresh = denied,
+         .fault = [&] { ASSERT_TRUE(tiny.setReadOnly(true)); },
+         .undo = [&] { tiny.setReadOnly(false); }},
+        {.name = "read-only note",
+         .variants = ExistingOnly,
+         .existing = denied,
+         .fault = [&] { ASSERT_TRUE(QFile::setPermissions(onVolume(note), QFile::ReadOwner)); },
+         .undo =
+             [&] { QFile::setPermissions(onVolume(note), QFile::ReadOwner | QFile::WriteOwner); }},
+        {.name = "read-only folder, writable note",
+         .fresh = denied,
+         .fault = [&] { folderWritable(false); },
+         .undo = [&] { folderWritable(true); }},
+        {.name = "missing folder",
+         .existing = notFound,
+         .fresh = notFound,
+         .before = noteFolder("\\Notes\\Missing\\"),
+         .undo = lyricsFolderBack},
+        {.name = "folder that is a file",
+         .existing = notFound,
+         .fresh = notFound,
+         .fault = noteFolder("\\Notes\\Quillsong\\A - B\\"),
+         .undo = lyricsFolderBack},
+        {.name = "note is a link beside its file, or a dangling one",
+         .before = [&] { link("target", "Notes/Quillsong/A - B"); },
+         .file = "Notes/Quillsong/target"},
+        {.name = "note is a link into another folder",
+         .before =
+             [&] {
+                 QDir(m_root).mkdir(QStringLiteral("Notes/Elsewhere"));
+                 link("../Elsewhere/target", "Notes/Quillsong/A - B");
+             },
+         .file = "Notes/Elsewhere/target"},
+        {.name = "note with a second hard link",
+         .variants = ExistingOnly,
+         .fault = hardLink,
+         .file = "Notes/Quillsong/other"},
+        {.name = "note of another owner",
+         .variants = ExistingOnly,
+         .fault = [&] { ASSERT_EQ(::chown(onVolume(note).toUtf8().constData(), 4242, 4242), 0); },
+         .check = [&] { ownerIs(4242); }},
+        {.name = "note with an access list",
+         .variants = ExistingOnly,
+         .fault =
+             [&] {
+                 ASSERT_EQ(::setxattr(onVolume(note).toUtf8().constData(),
+                                      "system.posix_acl_access", accessList.constData(),
+                                      accessList.size(), 0),
+                           0);
+             },
+         .check =
+             [&] {
+                 EXPECT_GT(::getxattr(onVolume(note).toUtf8().constData(),
+                                      "system.posix_acl_access", nullptr, 0),
+                           0);
+             }},
+        {.name = "I/O error on write",
+         .existing = ioError,
+         .fresh = ioError,
+         .fault = [&] { failNext("write"); },
+         .undo = disarm},
+        {.name = "a write that takes nothing",
+         .existing = ioError,
+         .fresh = ioError,
+         .fault = [&] { failNext("write", 0); },
+         .undo = disarm},
+        {.name = "I/O error on fsync",
+         .existing = ioError,
+         .fresh = ioError,
+         .fault = [&] { failNext("fsync"); },
+         .undo = disarm},
+        {.name = "I/O error on close",
+         .existing = ioError,
+         .fresh = ioError,
+         .fault = [&] { failNext("close"); },
+         .undo = disarm},
+        {.name = "I/O error on rename",
+         .existing = ioError,
+         .fresh = ioError,
+         .fault = [&] { failNext("rename"); },
+         .undo = disarm},
+        {.name = "I/O error on write through a link, or a dangling one",
+         .existing = ioError,
+         .fresh = ioError,
+         .before = [&] { link("target", "Notes/Quillsong/A - B"); },
+         .fault = [&] { failNext("write"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/target"},
+        {.name = "I/O error on write in place",
+         .variants = ExistingOnly,
+         .existing = ioError,
+         .fault = [&] { hardLinkAndFail("write"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/other"},
+        {.name = "I/O error on ftruncate in place",
+         .variants = ExistingOnly,
+         .existing = ioError,
+         .fault = [&] { hardLinkAndFail("ftruncate"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/other"},
+        {.name = "I/O error on fsync in place",
+         .variants = ExistingOnly,
+         .existing = ioError,
+         .fault = [&] { hardLinkAndFail("fsync"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/other"},
+        {.name = "I/O error on close in place",
+         .variants = ExistingOnly,
+         .existing = ioError,
+         .fault = [&] { hardLinkAndFail("close"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/other"},
+        {.name = "FAT32 player, a new note, then the same note saved over itself", .onFat = true},
+    };
+#pragma GCC diagnostic pop
+
+    const auto run = [](const std::function<void()> &step) {
+        if (step)
+            step();
+    };
+    for (const Case &c : cases) {
+        for (const bool exists : {false, true}) {
+            if (!exists && c.variants == ExistingOnly)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (exists ? ", the note exists" : ", a new note"));
+            useVolume(c.onFat ? fat : tiny.path());
+            QDir(m_root).removeRecursively();
+            QDir(m_root).mkpath(QStringLiteral("Notes/Quillsong"));
+            run(c.before);
+            ASSERT_FALSE(HasFatalFailure()) << "cannot make the case here";
+            if (exists)
+                write(note, earlier);
+            run(c.fault);
+            ASSERT_FALSE(HasFatalFailure()) << "cannot make the case here";
+            const QStringList filesBefore = files();
+            const QString text(c.size, u'n');
+            save(QStringLiteral("A"), QStringLiteral("B"), text);
+
+            const char *outcome = exists ? c.existing : c.fresh;
+            const bool saved = *outcome == '\0';
+            EXPECT_EQ(lastMessage(),
+                      saved ? m_saved
+                            : QStringLiteral("%1Error - %2|Error Saving|!")
+                                  .arg(strcmp(outcome, "Path not found") == 0 ? "" : "Unknown ",
+                                       QString::fromUtf8(outcome)));
+            const QByteArray expected = saved ? codePage::fromUnicode(text) + "\r\n"
+                                              : (exists ? earlier : QByteArray("(none)"));
+            EXPECT_EQ(read(QString::fromUtf8(c.file)), expected);
+            EXPECT_EQ(read(note), expected) << "the note's own name reads what its file holds";
+            QStringList filesAfter = filesBefore;
+            if (saved && !filesAfter.contains(QString::fromUtf8(c.file))) {
+                filesAfter.append(QString::fromUtf8(c.file));
+                filesAfter.sort();
+            }
+            EXPECT_EQ(files(), filesAfter);
+            EXPECT_EQ(window().RTB->text(), saved ? QString() : text);
+            expectRefreshed();
+            run(c.check);
+            run(c.undo);
+
+            // Nothing of the failure hinders the next save.
+            save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("again"));
+            EXPECT_EQ(lastMessage(), m_saved);
+            EXPECT_EQ(read(QString::fromUtf8(c.file)), "again\r\n");
+        }
     }
 }

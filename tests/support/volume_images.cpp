@@ -47,12 +47,14 @@ QString makeExt4Image(const QString &path, const QString &label, const QString &
                                  label, QStringLiteral("-U"), uuid, path});
 }
 
-void passInMountNamespace(const QString &folder, const QString &mounts) {
+void passInMountNamespace(const QString &folder, const QString &mounts,
+                          const QStringList &environment) {
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter =
         QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setEnvironment(QProcess::systemEnvironment() + environment);
     child.start(QStringLiteral("unshare"),
                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("cd \"$1\" && { %1; } || exit 77; "

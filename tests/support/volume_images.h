@@ -13,8 +13,10 @@ QString makeExt4Image(const QString &path, const QString &label, const QString &
 
 // Runs the test that is running now again, in a private mount namespace, once the shell
 // commands `mounts` have run there in `folder`; that run finds inMountNamespace() true and
-// the folder in mountedFolder(). The test here passes when that run passes, and is skipped
-// when the namespace or its mounts cannot be had.
-void passInMountNamespace(const QString &folder, const QString &mounts);
+// the folder in mountedFolder(), and has `environment` ("NAME=value") besides this one's. The
+// test here passes when that run passes, and is skipped when the namespace or its mounts cannot
+// be had.
+void passInMountNamespace(const QString &folder, const QString &mounts,
+                          const QStringList &environment = {});
 bool inMountNamespace();
 QString mountedFolder();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes `bytes` as the whole new content of the file a path names ("c:\Notes\Quillsong\A - B"),
+// creating it or replacing what it held, and returns only once the bytes are on the disk.
+//
+// Where it can, a new file beside the old one is written whole, flushed, given the old file's
+// permissions where the file system keeps them and renamed over it, and the folder is flushed.
+// Where that cannot be made or would change what the file is, the file is written in place: the
+// folder takes no new file (no space, no inode, no permission), the name is a symbolic link
+// (written through, the file it names created when missing), or the file has a second hard link,
+// another owner or an access list. In place, the old bytes are kept in memory and written back
+// if any step fails.
+//
+// A failure is a VbError by the system's error; the old file then holds what it held and
+// nothing is left behind. A read-only file (no write permission for anyone) is not written. A
+// temporary file of this routine's own naming left in the folder by a run that was killed is
+// removed once it is a minute old.
+void writeWholeFile(const QString &path, const QByteArray &bytes);
