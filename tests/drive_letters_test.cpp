@@ -219,6 +219,27 @@ TEST(DriveLetterFile, KeepsEveryVolumeAsItWasWrittenAndTheFileWhole) {
     EXPECT_TRUE(driveLetterFile::read(dir.filePath(QStringLiteral("missing"))).empty());
 }
 
+// A file saved by an editor that ends its lines with CR LF: the CR is the line end's, while a
+// CR escaped in a volume stays the volume's.
+TEST(DriveLetterFile, ReadsLinesEndedWithCrLf) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("d: 5 uuid 1A2B-3C4D\r\ne: 6 label 5 X%0D\r\nf: 7 label 5 Y\r\r\ng: 8 C\r");
+    stored.close();
+    const struct {
+        char16_t letter;
+        const char *volume;
+    } expected[] = {{u'd', "uuid 1A2B-3C4D"}, {u'e', "label 5 X\r"}, {u'f', "label 5 Y\r"}};
+    const auto read = driveLetterFile::read(file);
+    ASSERT_EQ(read.size(), std::size(expected));
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].letter, QChar(expected[i].letter));
+        EXPECT_EQ(read[i].volume, QString::fromUtf8(expected[i].volume));
+    }
+}
+
 // Whatever the file holds, every present volume gets a letter of its own.
 TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
     QByteArray thirty;
