@@ -151,6 +151,60 @@ TEST(DriveLetters, AVolumeKeepsTheLetterItWasFirstGiven) {
     }
 }
 
+// Records that cannot all stand, as a damaged line leaves them: a present volume's record is
+// taken before any absent one's, then the first in the file wins.
+TEST(DriveLetters, ConflictingRecordsAreSettledForThePresentVolumes) {
+    const struct {
+        const char *what;
+        std::vector<RememberedLetter> remembered;
+        QStringList mounted;
+        QString letters;
+        QString rememberedLetters; // the letters held afterwards, in letter order
+    } cases[] = {
+        {"an absent volume's record first on a present one's letter",
+         {record(u'd', "A"), record(u'd', "P")},
+         {"P"},
+         "d",
+         "d"},
+        {"an absent volume's record after it",
+         {record(u'd', "P"), record(u'd', "A"), record(u'e', "B")},
+         {"P"},
+         "d",
+         "de"},
+        {"a present volume on two letters, an absent one's record on the first before it",
+         {record(u'd', "A"), record(u'e', "B"), record(u'd', "P"), record(u'f', "P")},
+         {"P"},
+         "d",
+         "de"},
+        {"an absent volume on two letters, one of them a present volume's",
+         {record(u'e', "A"), record(u'f', "A"), record(u'f', "P")},
+         {"P"},
+         "f",
+         "ef"},
+        {"two present volumes on one letter: the first in the file keeps it",
+         {record(u'e', "Q"), record(u'e', "P"), record(u'd', "A")},
+         {"P", "Q"},
+         "fe",
+         "def"},
+        {"a present volume's record outside d to z stands for nothing",
+         {record(u'd', "A"), record(u'c', "P"), record(u'd', "P")},
+         {"P"},
+         "d",
+         "d"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto volumes = mounted(test.mounted);
+        const Lettering lettering = driveLetters::give(volumes, test.remembered, 10);
+        EXPECT_EQ(lettersOf(volumes, lettering), test.letters);
+        QString held;
+        for (const RememberedLetter &kept : lettering.remembered)
+            held += kept.letter;
+        EXPECT_EQ(held, test.rememberedLetters);
+        expectOneLetterEach(lettering);
+    }
+}
+
 TEST(DriveLetters, AVolumeIsKnownByUuidElseLabelAndSizeElseDeviceElsePlace) {
     const DriveEntry withDevice{{},
                                 QStringLiteral("/media/ann/IPOD"),
