@@ -329,6 +329,102 @@ TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
     }
 }
 
+// Every damage of a few kinds to one file of three present and three absent volumes (a changed
+// byte, a cut, a doubled line, each to the file with LF and with CR LF line ends): a present
+// volume whose own line is still whole keeps its letter, every volume keeps the letter it is
+// given in the runs after, and no letter goes to two volumes.
+TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
+    const struct {
+        char letter;
+        const char *volume;
+        bool present;
+    } records[] = {
+        {'d', "uuid 5E6F-7A8B", false},           {'e', "uuid 1A2B-3C4D", true},
+        {'f', "label 16008609792 BACKUP", false}, {'g', "label 8011120640 MUSIC", true},
+        {'j', "path /media/ann/cam", false},      {'h', "device /dev/sdc1", true},
+    };
+    QByteArrayList lines;
+    QStringList present;
+    QByteArrayList presentLines;
+    QString presentLetters;
+    for (const auto &record : records) {
+        lines.append(record.letter + QByteArray(": 1700000000 ") + record.volume);
+        if (record.present) {
+            present.append(QString::fromUtf8(record.volume));
+            presentLines.append(lines.back());
+            presentLetters += QChar(record.letter);
+        }
+    }
+    present.append(QStringLiteral("uuid 0F0F-1234")); // seen for the first time
+    const auto volumes = mounted(present);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
+    // Written over in place: emptying the file each time frees its block, which costs
+    // milliseconds on a disk that discards freed blocks.
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    // `unsure` is a present volume's letter that the damage gave to another present volume's
+    // line: both lines then claim it and nothing tells which is right, so that volume alone
+    // is not held to its letter.
+    const auto check = [&](const QByteArray &contents, QChar unsure = {}) {
+        stored.seek(0);
+        stored.write(contents);
+        stored.resize(contents.size());
+        stored.flush();
+        QList<QByteArray> whole = contents.split('\n');
+        whole.removeLast();
+        for (QByteArray &line : whole) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+        }
+
+        const Lettering lettering = driveLetters::give(volumes, driveLetterFile::read(file), 10);
+        const QString letters = lettersOf(volumes, lettering);
+        const Lettering again = driveLetters::give(volumes, lettering.remembered, 11);
+        SCOPED_TRACE(contents.toStdString());
+        for (qsizetype i = 0; i < presentLetters.size(); ++i) {
+            if (presentLetters[i] == unsure || !whole.contains(presentLines[i]))
+                continue;
+            EXPECT_EQ(letters[i], presentLetters[i]) << "volume " << i;
+        }
+        EXPECT_EQ(lettersOf(volumes, again), letters);
+        expectOneLetterEach(lettering);
+    };
+
+    // A line's first byte is tried as every letter, each a claim of its own; anywhere else one
+    // letter stands for all, as any of them leaves the line unreadable or names another volume.
+    const QByteArray everyLetter = QByteArrayLiteral("cdefghijklmnopqrstuvwxyzD");
+    const QByteArray others = QByteArrayLiteral("\n\r :0%");
+    for (const char *end : {"\n", "\r\n"}) {
+        QByteArrayList text;
+        for (const QByteArray &line : lines)
+            text.append(line + end);
+        const QByteArray original = text.join();
+        check(original);
+        for (qsizetype at = 0, line = 0; at < original.size(); ++at) {
+            const bool lineStart = at == 0 || original[at - 1] == '\n';
+            const bool letterOfPresent = lineStart && records[line++].present;
+            for (const char byte : (lineStart ? everyLetter : QByteArray("x")) + others) {
+                if (byte == original[at])
+                    continue;
+                QByteArray changed = original;
+                changed[at] = byte;
+                check(changed, letterOfPresent && presentLetters.contains(QChar(byte)) ? QChar(byte)
+                                                                                       : QChar());
+            }
+            check(original.left(at));
+        }
+        for (qsizetype copied = 0; copied < text.size(); ++copied) {
+            for (qsizetype to = 0; to <= text.size(); ++to) {
+                QByteArrayList doubled = text;
+                doubled.insert(to, text[copied]);
+                check(doubled.join());
+            }
+        }
+    }
+}
+
 // Real volumes in a private mount namespace: the player is given a letter, then a stick
 // mounted at a path that sorts before the player's takes another and leaves the player's
 // alone; the state file holds the player's letter for the runs to come.
