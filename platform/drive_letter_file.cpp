@@ -49,7 +49,11 @@ std::vector<RememberedLetter> read(const QString &file) {
     QList<QByteArray> lines = stored.readAll().split('\n');
     lines.removeLast(); // what follows the last line break is no whole line
     std::vector<RememberedLetter> letters;
-    for (const QByteArray &line : lines) {
+    for (QByteArray &line : lines) {
+        // A file saved with CR LF line ends: the writer escapes every CR of a volume, so one
+        // before the line break belongs to the line end.
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (const auto record = parseLine(line))
             letters.push_back(*record);
     }

@@ -15,11 +15,17 @@ constexpr char16_t lastLetter = u'z';
 using Held = std::map<char16_t, RememberedLetter>;
 
 // The remembered letters with each letter and each volume once, so that a damaged record can
-// never give one letter to two volumes: the first record of either wins.
-Held heldLetters(const std::vector<RememberedLetter> &remembered) {
+// never give one letter to two volumes. The records of present volumes are taken first, so
+// that a damaged line of an absent volume cannot move a present one, a move the file written
+// after would keep; among those, and then among the rest, the first record wins.
+Held heldLetters(const std::vector<RememberedLetter> &remembered, const QStringList &present) {
+    std::vector<RememberedLetter> ordered = remembered;
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const RememberedLetter &record) {
+        return present.contains(record.volume);
+    });
     Held held;
     QSet<QString> volumes;
-    for (const RememberedLetter &record : remembered) {
+    for (const RememberedLetter &record : ordered) {
         const char16_t letter = record.letter.unicode();
         if (letter < firstLetter || letter > lastLetter || held.contains(letter) ||
             volumes.contains(record.volume))
@@ -81,8 +87,8 @@ QString identityOf(const VolumeRecord &record, quint64 size, const DriveEntry &d
 
 Lettering give(const std::vector<MountedVolume> &volumes,
                const std::vector<RememberedLetter> &remembered, qint64 now) {
-    Held held = heldLetters(remembered);
     const QStringList keys = keysOf(volumes);
+    Held held = heldLetters(remembered, keys);
     QHash<QString, char16_t> letterOf;
     for (const auto &[letter, record] : held)
         letterOf.insert(record.volume, letter);

@@ -35,7 +35,9 @@ QString identityOf(const VolumeRecord &record, quint64 size, const DriveEntry &d
 // Gives each volume (in the order they were mounted) the letter remembered for it; a volume
 // seen for the first time takes the lowest letter from d: that no remembered volume holds,
 // present or not, and only when all of d: to z: are held, the letter of the volume absent
-// longest. A volume that finds no letter is left out. No letter ever goes to two volumes.
+// longest. A volume that finds no letter is left out. No letter ever goes to two volumes:
+// where remembered records claim one letter or one volume twice, a present volume's record
+// wins, then the first one.
 Lettering give(const std::vector<MountedVolume> &volumes,
                const std::vector<RememberedLetter> &remembered, qint64 now);
 

@@ -151,6 +151,60 @@ TEST(DriveLetters, AVolumeKeepsTheLetterItWasFirstGiven) {
     }
 }
 
+// Records that cannot all stand, as a damaged line leaves them: a present volume's record is
+// taken before any absent one's, then the first in the file wins.
+TEST(DriveLetters, ConflictingRecordsAreSettledForThePresentVolumes) {
+    const struct {
+        const char *what;
+        std::vector<RememberedLetter> remembered;
+        QStringList mounted;
+        QString letters;
+        QString rememberedLetters; // the letters held afterwards, in letter order
+    } cases[] = {
+        {"an absent volume's record first on a present one's letter",
+         {record(u'd', "A"), record(u'd', "P")},
+         {"P"},
+         "d",
+         "d"},
+        {"an absent volume's record after it",
+         {record(u'd', "P"), record(u'd', "A"), record(u'e', "B")},
+         {"P"},
+         "d",
+         "de"},
+        {"a present volume on two letters, an absent one's record on the first before it",
+         {record(u'd', "A"), record(u'e', "B"), record(u'd', "P"), record(u'f', "P")},
+         {"P"},
+         "d",
+         "de"},
+        {"an absent volume on two letters, one of them a present volume's",
+         {record(u'e', "A"), record(u'f', "A"), record(u'f', "P")},
+         {"P"},
+         "f",
+         "ef"},
+        {"two present volumes on one letter: the first in the file keeps it",
+         {record(u'e', "Q"), record(u'e', "P"), record(u'd', "A")},
+         {"P", "Q"},
+         "fe",
+         "def"},
+        {"a present volume's record outside d to z stands for nothing",
+         {record(u'd', "A"), record(u'c', "P"), record(u'd', "P")},
+         {"P"},
+         "d",
+         "d"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto volumes = mounted(test.mounted);
+        const Lettering lettering = driveLetters::give(volumes, test.remembered, 10);
+        EXPECT_EQ(lettersOf(volumes, lettering), test.letters);
+        QString held;
+        for (const RememberedLetter &kept : lettering.remembered)
+            held += kept.letter;
+        EXPECT_EQ(held, test.rememberedLetters);
+        expectOneLetterEach(lettering);
+    }
+}
+
 TEST(DriveLetters, AVolumeIsKnownByUuidElseLabelAndSizeElseDeviceElsePlace) {
     const DriveEntry withDevice{{},
                                 QStringLiteral("/media/ann/IPOD"),
@@ -219,6 +273,27 @@ TEST(DriveLetterFile, KeepsEveryVolumeAsItWasWrittenAndTheFileWhole) {
     EXPECT_TRUE(driveLetterFile::read(dir.filePath(QStringLiteral("missing"))).empty());
 }
 
+// A file saved by an editor that ends its lines with CR LF: the CR is the line end's, while a
+// CR escaped in a volume stays the volume's.
+TEST(DriveLetterFile, ReadsLinesEndedWithCrLf) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("d: 5 uuid 1A2B-3C4D\r\ne: 6 label 5 X%0D\r\nf: 7 label 5 Y\r\r\ng: 8 C\r");
+    stored.close();
+    const struct {
+        char16_t letter;
+        const char *volume;
+    } expected[] = {{u'd', "uuid 1A2B-3C4D"}, {u'e', "label 5 X\r"}, {u'f', "label 5 Y\r"}};
+    const auto read = driveLetterFile::read(file);
+    ASSERT_EQ(read.size(), std::size(expected));
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].letter, QChar(expected[i].letter));
+        EXPECT_EQ(read[i].volume, QString::fromUtf8(expected[i].volume));
+    }
+}
+
 // Whatever the file holds, every present volume gets a letter of its own.
 TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
     QByteArray thirty;
@@ -251,6 +326,102 @@ TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
         const Lettering lettering = driveLetters::give(volumes, remembered, 10);
         EXPECT_EQ(lettering.drives.size(), volumes.size());
         expectOneLetterEach(lettering);
+    }
+}
+
+// Every damage of a few kinds to one file of three present and three absent volumes (a changed
+// byte, a cut, a doubled line, each to the file with LF and with CR LF line ends): a present
+// volume whose own line is still whole keeps its letter, every volume keeps the letter it is
+// given in the runs after, and no letter goes to two volumes.
+TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
+    const struct {
+        char letter;
+        const char *volume;
+        bool present;
+    } records[] = {
+        {'d', "uuid 5E6F-7A8B", false},           {'e', "uuid 1A2B-3C4D", true},
+        {'f', "label 16008609792 BACKUP", false}, {'g', "label 8011120640 MUSIC", true},
+        {'j', "path /media/ann/cam", false},      {'h', "device /dev/sdc1", true},
+    };
+    QByteArrayList lines;
+    QStringList present;
+    QByteArrayList presentLines;
+    QString presentLetters;
+    for (const auto &record : records) {
+        lines.append(record.letter + QByteArray(": 1700000000 ") + record.volume);
+        if (record.present) {
+            present.append(QString::fromUtf8(record.volume));
+            presentLines.append(lines.back());
+            presentLetters += QChar(record.letter);
+        }
+    }
+    present.append(QStringLiteral("uuid 0F0F-1234")); // seen for the first time
+    const auto volumes = mounted(present);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
+    // Written over in place: emptying the file each time frees its block, which costs
+    // milliseconds on a disk that discards freed blocks.
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    // `unsure` is a present volume's letter that the damage gave to another present volume's
+    // line: both lines then claim it and nothing tells which is right, so that volume alone
+    // is not held to its letter.
+    const auto check = [&](const QByteArray &contents, QChar unsure = {}) {
+        stored.seek(0);
+        stored.write(contents);
+        stored.resize(contents.size());
+        stored.flush();
+        QList<QByteArray> whole = contents.split('\n');
+        whole.removeLast();
+        for (QByteArray &line : whole) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+        }
+
+        const Lettering lettering = driveLetters::give(volumes, driveLetterFile::read(file), 10);
+        const QString letters = lettersOf(volumes, lettering);
+        const Lettering again = driveLetters::give(volumes, lettering.remembered, 11);
+        SCOPED_TRACE(contents.toStdString());
+        for (qsizetype i = 0; i < presentLetters.size(); ++i) {
+            if (presentLetters[i] == unsure || !whole.contains(presentLines[i]))
+                continue;
+            EXPECT_EQ(letters[i], presentLetters[i]) << "volume " << i;
+        }
+        EXPECT_EQ(lettersOf(volumes, again), letters);
+        expectOneLetterEach(lettering);
+    };
+
+    // A line's first byte is tried as every letter, each a claim of its own; anywhere else one
+    // letter stands for all, as any of them leaves the line unreadable or names another volume.
+    const QByteArray everyLetter = QByteArrayLiteral("cdefghijklmnopqrstuvwxyzD");
+    const QByteArray others = QByteArrayLiteral("\n\r :0%");
+    for (const char *end : {"\n", "\r\n"}) {
+        QByteArrayList text;
+        for (const QByteArray &line : lines)
+            text.append(line + end);
+        const QByteArray original = text.join();
+        check(original);
+        for (qsizetype at = 0, line = 0; at < original.size(); ++at) {
+            const bool lineStart = at == 0 || original[at - 1] == '\n';
+            const bool letterOfPresent = lineStart && records[line++].present;
+            for (const char byte : (lineStart ? everyLetter : QByteArray("x")) + others) {
+                if (byte == original[at])
+                    continue;
+                QByteArray changed = original;
+                changed[at] = byte;
+                check(changed, letterOfPresent && presentLetters.contains(QChar(byte)) ? QChar(byte)
+                                                                                       : QChar());
+            }
+            check(original.left(at));
+        }
+        for (qsizetype copied = 0; copied < text.size(); ++copied) {
+            for (qsizetype to = 0; to <= text.size(); ++to) {
+                QByteArrayList doubled = text;
+                doubled.insert(to, text[copied]);
+                check(doubled.join());
+            }
+        }
     }
 }
 
