@@ -78,6 +78,12 @@ std::optional<struct stat> statOf(const QString &path) {
         });
 }
 
+// Windows never lists a name with a backslash or a NUL in it: a path built from one would name
+// something else (a NUL ends it, a backslash separates), even outside the folder searched.
+bool fitsInAPath(const QByteArray &name) {
+    return !name.contains('\\') && !name.contains('\0');
+}
+
 std::uint32_t lookedUpAttributes(const QString &path) {
     const auto info = statOf(path);
     if (!info)
@@ -168,14 +174,16 @@ bool FindSearch::nextEntry() {
         return true;
     }
     EntryType type = EntryType::Unknown;
-    if (!m_reader->next(m_bytes, type)) {
-        m_reader.reset();
-        m_last = nullptr;
-        readToItsEnd =
-            FolderEntries{m_localFolder, std::chrono::steady_clock::now(), std::move(m_entries)};
-        m_entries.clear();
-        return false;
-    }
+    do {
+        if (!m_reader->next(m_bytes, type)) {
+            m_reader.reset();
+            m_last = nullptr;
+            readToItsEnd = FolderEntries{m_localFolder, std::chrono::steady_clock::now(),
+                                         std::move(m_entries)};
+            m_entries.clear();
+            return false;
+        }
+    } while (!fitsInAPath(m_bytes));
     m_entries.push_back({localNames::decode(m_bytes), type, m_bytes.size()});
     m_last = &m_entries.back();
     return true;

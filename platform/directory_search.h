@@ -88,7 +88,8 @@ using FindHandle = std::unique_ptr<FindSearch>;
 // "*" matches every name, "?" one character; letter case is ignored.
 bool matchesPattern(QStringView pattern, QStringView name);
 
-// Null when the folder cannot be read or nothing in it matches.
+// Null when the folder cannot be read or nothing in it matches. An entry whose name a path
+// cannot hold (one with a backslash or a NUL) is left out.
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found);
 bool FindNextFile(FindSearch &search, WIN32_FIND_DATA &found);
 void FindClose(FindHandle &search);
