@@ -21,8 +21,9 @@ public:
     FilePass &operator=(const FilePass &) = delete;
 
     // Where a system call relative to a folder finds a file, the path written as the program
-    // writes it: the open folder and the file's name as the system calls take it. Nothing
-    // outside a pass, or when the folder cannot be opened as it is written.
+    // writes it (up to its first NUL, as every path): the open folder and the file's name as
+    // the system calls take it. Nothing outside a pass, or when the folder cannot be opened as
+    // it is written.
     struct Place {
         int folder;
         const char *name; // valid until the next call on this thread

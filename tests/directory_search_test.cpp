@@ -215,6 +215,9 @@ TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
         player.windows(QStringLiteral("Music/F01/")) + localNames::decode("caf\xe9.mp3"),
         player.windows(QStringLiteral("MUSIC/f00/a.mp3")),
         player.windows(QStringLiteral("Music/F00/a.mp3")),
+        // A path ends at its first NUL, the folder's path here.
+        player.windows(QStringLiteral("Music/F00")) + QChar(u'\0') + QStringLiteral("\\a.mp3"),
+        player.windows(QStringLiteral("Music/F01/b.mp3")) + QChar(u'\0') + QStringLiteral("\\x"),
     };
     // What a file's length and the tag pass's read of its tail give.
     const auto read = [](const QString &path) {
