@@ -247,15 +247,12 @@ TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
         EXPECT_EQ(read(paths[i]), whole[i]) << paths[i].toStdString();
 }
 
-TEST(DirectorySearch, AFolderIsReadAgainOnceAnotherSearchHasStarted) {
+TEST(DirectorySearch, EachSearchReadsItsFolderAsItStandsWhenItStarts) {
     PlayerTree player;
     player.file(QStringLiteral("Music/a.mp3"), "x");
-    player.folder(QStringLiteral("Other"));
     const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
     EXPECT_EQ(names(QStringLiteral("Music\\*")), QStringList({".", "..", "a.mp3"}));
     player.file(QStringLiteral("Music/b.mp3"), "x");
-    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3"}))
-        << "right after a folder was read to its end, its entries serve the next search of it";
-    names(QStringLiteral("Other\\*"));
-    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}));
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}))
+        << "however soon it follows a search of the same folder";
 }
