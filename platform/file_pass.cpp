@@ -7,6 +7,7 @@
 #include "platform/windows_path.h"
 
 namespace {
+// The pass in force on this thread, which placeOf and the kept seek answer from.
 thread_local FilePass *current = nullptr;
 } // namespace
 
