@@ -1,7 +1,6 @@
 #include "platform/directory_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 #include <dirent.h>
@@ -54,19 +53,8 @@ public:
 
 FolderListing *installed = nullptr;
 
-// The search opened last on this thread and not yet closed.
+// The search opened last on this thread and not yet closed: GetFileAttributes asks it first.
 thread_local FindSearch *openSearch = nullptr;
-
-// The folder a search on this thread read to its end, kept until the next search starts.
-struct FolderEntries {
-    QByteArray localFolder;
-    std::chrono::steady_clock::time_point readAt;
-    std::vector<ListedEntry> entries;
-};
-// A folder's file pass starts at once after its folder pass; a search that comes later reads
-// the folder again.
-constexpr auto momentsLater = std::chrono::milliseconds(100);
-thread_local std::optional<FolderEntries> readToItsEnd;
 
 std::optional<struct stat> statOf(const QString &path) {
     return onLocalPath(
@@ -76,6 +64,12 @@ std::optional<struct stat> statOf(const QString &path) {
                 return std::nullopt;
             return info;
         });
+}
+
+// Windows never lists a name with a backslash or a NUL in it: a path built from one would name
+// something else (a NUL ends it, a backslash separates), even outside the folder searched.
+bool fitsInAPath(const QByteArray &name) {
+    return !name.contains('\\') && !name.contains('\0');
 }
 
 std::uint32_t lookedUpAttributes(const QString &path) {
@@ -148,36 +142,22 @@ FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QSt
     openSearch = this;
 }
 
-FindSearch::FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
-                       QByteArray localFolder)
-    : m_entries(std::move(entries)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
-      m_localFolder(std::move(localFolder)) {
-    openSearch = this;
-}
-
 FindSearch::~FindSearch() {
     if (openSearch == this)
         openSearch = nullptr;
 }
 
 bool FindSearch::nextEntry() {
-    if (!m_reader) {
-        if (m_replayed >= m_entries.size())
-            return false;
-        m_last = &m_entries[m_replayed++];
-        return true;
-    }
-    EntryType type = EntryType::Unknown;
-    if (!m_reader->next(m_bytes, type)) {
-        m_reader.reset();
-        m_last = nullptr;
-        readToItsEnd =
-            FolderEntries{m_localFolder, std::chrono::steady_clock::now(), std::move(m_entries)};
-        m_entries.clear();
+    if (!m_reader)
         return false;
-    }
-    m_entries.push_back({localNames::decode(m_bytes), type, m_bytes.size()});
-    m_last = &m_entries.back();
+    EntryType type = EntryType::Unknown;
+    do {
+        if (!m_reader->next(m_bytes, type)) {
+            m_reader.reset(); // the folder is let go as soon as it is read to its end
+            return false;
+        }
+    } while (!fitsInAPath(m_bytes));
+    m_last = ListedEntry{localNames::decode(m_bytes), type, m_bytes.size()};
     return true;
 }
 
@@ -188,7 +168,7 @@ bool FindSearch::next(WIN32_FIND_DATA &found) {
             return true;
         }
     }
-    m_last = nullptr;
+    m_last.reset();
     return false;
 }
 
@@ -216,15 +196,8 @@ std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
     const QString folder = pattern.left(cut);
-    std::optional<FolderEntries> readBefore = std::exchange(readToItsEnd, std::nullopt);
     FindHandle search;
     onLocalPath(folder, [&](const QByteArray &local) {
-        if (readBefore && readBefore->localFolder == local &&
-            std::chrono::steady_clock::now() - readBefore->readAt < momentsLater) {
-            search = std::make_unique<FindSearch>(std::move(readBefore->entries), folder,
-                                                  pattern.mid(cut), local);
-            return true;
-        }
         // The listing takes the folder as text; decoding gives back the very bytes to open.
         auto reader = folderListing().open(localNames::decode(local));
         if (reader)

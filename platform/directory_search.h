@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -50,17 +49,14 @@ struct ListedEntry {
     qsizetype bytes;
 };
 
-// One open search; a null one is INVALID_HANDLE_VALUE. While it is open, the type of the entry
-// it gave last answers GetFileAttributes for that entry without another look at the disk.
-// A folder read to its end is kept on its thread until the next search starts there; when that
-// search is of the same folder and comes moments later, as a folder's file pass right after its
-// folder pass does, it takes the entries read instead of reading the folder again.
+// One open search; a null one is INVALID_HANDLE_VALUE. Each search reads its folder afresh.
+// The search opened last on a thread and not yet closed is kept where GetFileAttributes finds
+// it (a thread_local): the type that the listing told of the entry it gave last answers for
+// that entry without another look at the disk.
 class FindSearch {
 public:
     // `localFolder` is the folder's path as the system calls take it.
     FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
-               QByteArray localFolder);
-    FindSearch(std::vector<ListedEntry> entries, QString folder, QString namePattern,
                QByteArray localFolder);
     ~FindSearch();
     FindSearch(const FindSearch &) = delete;
@@ -73,22 +69,21 @@ public:
 private:
     bool nextEntry();
 
-    std::unique_ptr<FolderReader> m_reader; // none once read to its end, or when replaying
-    std::vector<ListedEntry> m_entries;     // read so far, or to replay
-    std::size_t m_replayed = 0;
-    QString m_folder; // as the program wrote it, ending where the names begin
+    std::unique_ptr<FolderReader> m_reader; // none once read to its end
+    QString m_folder;                       // as the program wrote it, ending where names begin
     QString m_pattern;
     QByteArray m_localFolder;
-    QByteArray m_bytes;                  // each entry's name, read into the same buffer
-    const ListedEntry *m_last = nullptr; // the entry given last
-    bool m_searchable = false;           // an entry of the folder has been looked at through it
+    QByteArray m_bytes;                // each entry's name, read into the same buffer
+    std::optional<ListedEntry> m_last; // the entry given last
+    bool m_searchable = false;         // an entry of the folder has been looked at through it
 };
 using FindHandle = std::unique_ptr<FindSearch>;
 
 // "*" matches every name, "?" one character; letter case is ignored.
 bool matchesPattern(QStringView pattern, QStringView name);
 
-// Null when the folder cannot be read or nothing in it matches.
+// Null when the folder cannot be read or nothing in it matches. An entry whose name a path
+// cannot hold (one with a backslash or a NUL) is left out.
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found);
 bool FindNextFile(FindSearch &search, WIN32_FIND_DATA &found);
 void FindClose(FindHandle &search);
@@ -98,8 +93,9 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 128;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Links are followed; every bit is set when the attributes cannot be read.
-// The entry that an open search on this thread has just given is answered from the type its
-// folder listing told.
+// Depends on the search opened last on the calling thread, while it is open: for the entry it
+// has just given, the answer is the type its folder listing told (a folder pass asks for each
+// entry right after it is listed, and the listing already knows). Any other path is looked at.
 std::uint32_t GetFileAttributes(const QString &path);
 
 // The device and inode of the folder a path names, links followed; tells a folder reached

@@ -7,6 +7,7 @@
 #include "platform/windows_path.h"
 
 namespace {
+// The pass in force on this thread, which placeOf and the kept seek answer from.
 thread_local FilePass *current = nullptr;
 } // namespace
 
@@ -35,12 +36,13 @@ std::optional<FilePass::Place> FilePass::place(const QString &path) {
 }
 
 std::optional<FilePass::Place> FilePass::findPlace(const QString &path) {
-    const qsizetype cut = path.lastIndexOf(u'\\') + 1;
-    const QStringView name = QStringView(path).sliced(cut);
+    const QStringView whole = windowsPath::beforeNul(path);
+    const qsizetype cut = whole.lastIndexOf(u'\\') + 1;
+    const QStringView name = whole.sliced(cut);
     // A name the whole path would read otherwise ("a/b", "..") goes the whole way.
     if (cut == 0 || name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
         return std::nullopt;
-    const QStringView folder = QStringView(path).first(cut);
+    const QStringView folder = whole.first(cut);
     if (folder != m_folder) {
         if (m_fd >= 0)
             close(m_fd);

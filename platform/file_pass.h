@@ -13,6 +13,13 @@
 // after another, and a name looked up in an open folder costs one step, where a whole path
 // costs a drive lookup, its conversion into the system's form and a step for each folder.
 // Outside a pass, every call takes the whole path.
+//
+// The pass in force is kept in a thread_local: the one made last on the calling thread and not
+// yet ended (an inner pass serves until it ends, then the outer one again). While there is one:
+// - FileLen, _lopen and BinaryFile find a file through the folder opened for it, the same file
+//   its whole path names unless that folder's path came to name another folder during the pass;
+// - _llseek on the file _lopen gave last keeps the place, and the _lread that follows reads
+//   from there, until _lclose.
 class FilePass {
 public:
     FilePass();
@@ -21,8 +28,9 @@ public:
     FilePass &operator=(const FilePass &) = delete;
 
     // Where a system call relative to a folder finds a file, the path written as the program
-    // writes it: the open folder and the file's name as the system calls take it. Nothing
-    // outside a pass, or when the folder cannot be opened as it is written.
+    // writes it (up to its first NUL, as every path): the open folder and the file's name as
+    // the system calls take it. Nothing outside a pass, or when the folder cannot be opened as
+    // it is written.
     struct Place {
         int folder;
         const char *name; // valid until the next call on this thread
@@ -31,7 +39,8 @@ public:
 
     // The files the pass opens are ones whose length it has found, which can all be positioned:
     // a seek on the file opened last is kept and made by the read that follows, one positioned
-    // read in place of a seek and a read.
+    // read in place of a seek and a read. One system call fewer a file saves about a tenth of
+    // a warm listing.
     static void opened(int fd);
     static void closed(int fd);
     // True when the seek is kept; a seek to a negative place is left to the system.

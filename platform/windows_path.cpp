@@ -59,10 +59,7 @@ bool currentFolder(QString &folder) {
 // False, with errno set, when the path names a drive that is not in the table or is relative
 // while there is no current folder.
 bool splitDrive(const QString &path, DriveSplit &split) {
-    // The system's own strings end at a NUL: what follows one never reaches it.
-    QStringView whole(path);
-    if (const qsizetype nul = whole.indexOf(QChar(u'\0')); nul >= 0)
-        whole.truncate(nul);
+    const QStringView whole = windowsPath::beforeNul(path);
     split.rest = whole;
     if (whole.size() >= 2 && whole[1] == u':' && whole[0].isLetter()) {
         if (!mountRootOf(whole[0], split.rootFolder)) {
@@ -316,6 +313,11 @@ std::optional<DriveEntry> findDrive(QChar letter) {
         }
     }
     return std::nullopt;
+}
+
+QStringView beforeNul(const QString &path) {
+    const qsizetype nul = path.indexOf(QChar(u'\0'));
+    return QStringView(path).first(nul >= 0 ? nul : path.size());
 }
 
 std::optional<QString> exactPath(const QString &path) {

@@ -23,6 +23,10 @@ std::vector<DriveEntry> driveTable();
 void setDriveTable(std::optional<std::vector<DriveEntry>> table);
 std::optional<DriveEntry> findDrive(QChar letter);
 
+// The part of a path the system's calls read: the system's own strings end at a NUL, so what
+// follows one never reaches them.
+QStringView beforeNul(const QString &path);
+
 // Resolves a path written as the program builds it ("c:\Notes\Quillsong\A - B") to a path of
 // this machine. The path ends at its first NUL, as the system's own strings do; backslashes
 // separate; a component whose exact name is missing is matched without regard to letter case;

@@ -215,6 +215,9 @@ TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
         player.windows(QStringLiteral("Music/F01/")) + localNames::decode("caf\xe9.mp3"),
         player.windows(QStringLiteral("MUSIC/f00/a.mp3")),
         player.windows(QStringLiteral("Music/F00/a.mp3")),
+        // A path ends at its first NUL, the folder's path here.
+        player.windows(QStringLiteral("Music/F00")) + QChar(u'\0') + QStringLiteral("\\a.mp3"),
+        player.windows(QStringLiteral("Music/F01/b.mp3")) + QChar(u'\0') + QStringLiteral("\\x"),
     };
     // What a file's length and the tag pass's read of its tail give.
     const auto read = [](const QString &path) {
@@ -244,15 +247,12 @@ TEST(FileAccess, AFilePassGivesWhatWholePathsGive) {
         EXPECT_EQ(read(paths[i]), whole[i]) << paths[i].toStdString();
 }
 
-TEST(DirectorySearch, AFolderIsReadAgainOnceAnotherSearchHasStarted) {
+TEST(DirectorySearch, EachSearchReadsItsFolderAsItStandsWhenItStarts) {
     PlayerTree player;
     player.file(QStringLiteral("Music/a.mp3"), "x");
-    player.folder(QStringLiteral("Other"));
     const auto names = [&](const QString &pattern) { return listedNames(player.windows(pattern)); };
     EXPECT_EQ(names(QStringLiteral("Music\\*")), QStringList({".", "..", "a.mp3"}));
     player.file(QStringLiteral("Music/b.mp3"), "x");
-    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3"}))
-        << "right after a folder was read to its end, its entries serve the next search of it";
-    names(QStringLiteral("Other\\*"));
-    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}));
+    EXPECT_EQ(names(QStringLiteral("Music\\*.mp3")), QStringList({"a.mp3", "b.mp3"}))
+        << "however soon it follows a search of the same folder";
 }

@@ -175,6 +175,26 @@ TEST(SongSearch, RealTreeWithLinksCasesAndDeepFolders) {
     EXPECT_EQ(walked.rows, expected);
 }
 
+TEST(SongSearch, NamesAPathCannotHoldAreLeftOut) {
+    PlayerTree player;
+    player.file(QStringLiteral("iPod_Control/Music/F00/a.mp3"), "x");
+    // Followed as a path, this folder's name would climb out of the database folder.
+    player.file(QStringLiteral("iPod_Control/Music/..\\..\\..\\elsewhere/in.mp3"), "x");
+    player.file(QStringLiteral("iPod_Control/Music/F00/b\\c.mp3"), "x");
+    player.file(QStringLiteral("elsewhere/x.mp3"), "x");
+    FixedListing listing;
+    const QString nul(QChar(u'\0'));
+    listing.order(player.local(QStringLiteral("iPod_Control/Music/F01")),
+                  {".", "..", QStringLiteral("ghost") + nul + QStringLiteral(".mp3"), "d.mp3"});
+    player.file(QStringLiteral("iPod_Control/Music/F01/d.mp3"), "x");
+
+    Walked walked = walk(QStringLiteral("p:\\iPod_Control"));
+    walked.rows.sort();
+    EXPECT_EQ(walked.rows, QStringList({"p:\\iPod_Control\\Music\\F00\\a.mp3",
+                                        "p:\\iPod_Control\\Music\\F01\\d.mp3"}));
+    EXPECT_EQ(walked.turns, 3) << "Music, F00 and F01 are the only folders found";
+}
+
 class ListingTest : public MainWindowTest {
 protected:
     void SetUp() override {
