@@ -1,13 +1,10 @@
 #include <QApplication>
 
 #include "main_window/frm_main.h"
-#include "platform/font_preparation.h"
 #include "resources/resources.h"
 
 int main(int argc, char *argv[]) {
-    FontPreparation fonts;
     QApplication app(argc, argv);
-    fonts.applicationMade();
     loadQuillsongResources();
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationName(QStringLiteral("Quillsong"));

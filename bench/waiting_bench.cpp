@@ -1,11 +1,12 @@
 // What a person waits for, in the real program on a virtual display (Xvfb): from the program's
 // start to its window mapped, against an empty frameless Qt window of the same size (and, to
-// show what any text costs, the same window with one label in the main window's font); and from
-// the click on List Songs to the Wait window's unmapping, with the page cache dropped (as a
-// player just plugged in) and warm, against the plain C++ readers. Times come from the X
-// events themselves: the bench watches the root window's children being mapped and unmapped,
-// and clicks through the XTEST extension. Best of several runs; the machine is shared, so
-// single runs are noisy.
+// show what any text costs, the same window with one label in the main window's font, and, to
+// show what libcurl's loading adds, that window linked with libcurl as the program is); and from
+// the click on List Songs to the Wait window's unmapping, with the page cache dropped (as a player
+// just plugged in) and warm, against the plain C++ readers. Times come from the X events
+// themselves: the bench watches the root window's children being mapped and unmapped, and
+// clicks through the XTEST extension. Best of several runs; the machine is shared, so single
+// runs are noisy.
 //     waiting_bench [PROGRAM]    PROGRAM: another build of the program, to compare with
 
 #include <algorithm>
@@ -264,6 +265,8 @@ int main(int argc, char **argv) {
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
     const QString labelled =
         QCoreApplication::applicationDirPath() + QStringLiteral("/label_window");
+    const QString labelledCurl =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/label_curl_window");
 
     const bool cold = dropPageCache();
     if (!cold)
@@ -280,6 +283,7 @@ int main(int argc, char **argv) {
     };
     const double bareStart = startUp(bare);
     const double labelledStart = startUp(labelled);
+    const double labelledCurlStart = startUp(labelledCurl);
     const double programStart = startUp(program);
 
     // One listing in a program just started: the first a person makes after plugging in.
@@ -343,8 +347,8 @@ int main(int argc, char **argv) {
     std::printf("best of %d runs (cold: %d); 8-core machine shared with other work\n", runs,
                 coldRuns);
     std::printf("start to first window mapped: program %.1f ms, empty Qt window %.1f ms, with one "
-                "label %.1f ms\n",
-                programStart, bareStart, labelledStart);
+                "label %.1f ms, with one label and libcurl %.1f ms\n",
+                programStart, bareStart, labelledStart, labelledCurlStart);
     if (cold) {
         std::printf("cold, click to Wait window unmapped: program %.1f ms; minimal walk %.1f ms, "
                     "typed reader on 4 threads %.1f ms\n",
@@ -356,6 +360,7 @@ int main(int argc, char **argv) {
                 warmListing, warmMinimal, warmTyped1, repeatedTyped1, warmTyped4);
     printRatio("start: program / empty Qt window", programStart, bareStart, 1.5);
     printRatio("start: window with one label / empty Qt window", labelledStart, bareStart);
+    printRatio("start: program / label window with libcurl", programStart, labelledCurlStart);
     if (cold) {
         printRatio("cold listing: program / typed reader, 4 threads", coldListing, coldTyped4, 1.2);
         printRatio("cold listing: program / minimal walk", coldListing, coldMinimal);

@@ -40,30 +40,9 @@ bool readsAsNumber(const QString &cell, double *value) {
 
 namespace {
 
-// A value written as its UTF-8 sequence (a lone surrogate too): the bytes of two such texts
-// compare as their values do, so two keys compare with one memcmp.
-void appendSequence(char32_t value, std::string &out) {
-    const auto byte = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
-    if (value < 0x80) {
-        byte(value);
-    } else if (value < 0x800) {
-        byte(0xC0 | value >> 6);
-        byte(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        byte(0xE0 | value >> 12);
-        byte(0x80 | (value >> 6 & 0x3F));
-        byte(0x80 | (value & 0x3F));
-    } else {
-        byte(0xF0 | value >> 18);
-        byte(0x80 | (value >> 12 & 0x3F));
-        byte(0x80 | (value >> 6 & 0x3F));
-        byte(0x80 | (value & 0x3F));
-    }
-}
-
 // The text folded once as a case-insensitive QString::compare folds it at every comparison:
 // unit by unit, a surrogate pair as its whole character.
-void appendCaseFolded(const QString &text, std::string &folded) {
+void appendCaseFolded(const QString &text, std::u32string &folded) {
     char16_t previous = 0;
     for (const QChar c : text) {
         char32_t unit = c.unicode();
@@ -72,16 +51,16 @@ void appendCaseFolded(const QString &text, std::string &folded) {
         previous = c.unicode();
         // ASCII folds to its lower case; only the rest needs Unicode's table.
         if (unit < 0x80)
-            folded.push_back(static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit));
+            folded.push_back(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
         else
-            appendSequence(QChar::toCaseFolded(unit), folded);
+            folded.push_back(QChar::toCaseFolded(unit));
     }
 }
 
 struct SortKey {
     bool isNumber = false;
     double number = 0.0;
-    std::string_view folded; // texts only
+    std::u32string_view folded; // texts only
     std::size_t row = 0;
 };
 
@@ -95,13 +74,9 @@ bool keyBefore(const SortKey &a, const SortKey &b) {
 
 // The keys of a column, made once per row rather than once per comparison; the folded texts
 // lie end to end in `pool`, which must outlive the keys.
-std::vector<SortKey> keysOf(const std::vector<const QString *> &cells, std::string &pool) {
+std::vector<SortKey> keysOf(const std::vector<const QString *> &cells, std::u32string &pool) {
     std::vector<SortKey> keys(cells.size());
     std::vector<std::size_t> starts(cells.size());
-    std::size_t units = 0;
-    for (const QString *cell : cells)
-        units += static_cast<std::size_t>(cell->size());
-    pool.reserve(units); // enough for ASCII, one byte a unit
     for (std::size_t i = 0; i < cells.size(); ++i) {
         keys[i].row = i;
         keys[i].isNumber = readsAsNumber(*cells[i], &keys[i].number);
@@ -109,7 +84,7 @@ std::vector<SortKey> keysOf(const std::vector<const QString *> &cells, std::stri
         if (!keys[i].isNumber)
             appendCaseFolded(*cells[i], pool);
     }
-    const std::string_view all = pool; // the pool is complete: its views stay valid
+    const std::u32string_view all = pool; // the pool is complete: its views stay valid
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::size_t end = i + 1 < keys.size() ? starts[i + 1] : pool.size();
         keys[i].folded = all.substr(starts[i], end - starts[i]);
@@ -120,7 +95,7 @@ std::vector<SortKey> keysOf(const std::vector<const QString *> &cells, std::stri
 } // namespace
 
 bool sortsBefore(const QString &a, const QString &b) {
-    std::string pool;
+    std::u32string pool;
     const auto keys = keysOf({&a, &b}, pool);
     return keyBefore(keys[0], keys[1]);
 }
@@ -132,7 +107,7 @@ void sortRows(std::vector<GridRow> &rows, std::size_t first, int keyColumn) {
     cells.reserve(rows.size() - first);
     for (std::size_t i = first; i < rows.size(); ++i)
         cells.push_back(&rows[i][keyColumn]);
-    std::string pool;
+    std::u32string pool;
     std::vector<SortKey> keys = keysOf(cells, pool);
     std::stable_sort(keys.begin(), keys.end(), keyBefore);
     std::vector<GridRow> sorted;

@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include <curl/curl.h>
+
 #include <QStringDecoder>
 
 #include "platform/code_page.h"
-#include "platform/curl_library.h"
 #include "platform/vb_error.h"
 
 namespace {
@@ -73,11 +74,13 @@ QString pageText(const QByteArray &body, const QByteArray &contentType) {
 }
 
 PageAnswer PageRequest::OpenURL(const QString &address) const {
-    const CurlLibrary *lib = curlLibrary();
-    if (!lib)
-        throw noAnswer(QStringLiteral("Cannot load libcurl"));
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(lib->easyInit(),
-                                                                     lib->easyCleanup);
+    // libcurl is set up once, before the first handle: a static's initialiser runs once even
+    // when two threads come at the same time, which curl_easy_init's own set-up may not.
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK)
+        throw noAnswer(QString::fromUtf8(curl_easy_strerror(initialised)));
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                                     curl_easy_cleanup);
     if (!handle)
         throw noAnswer(QStringLiteral("Cannot start a request"));
     CURL *curl = handle.get();
@@ -85,34 +88,34 @@ PageAnswer PageRequest::OpenURL(const QString &address) const {
     const QByteArray url = address.toUtf8();
     QByteArray body;
     char errorText[CURL_ERROR_SIZE] = {};
-    lib->easySetopt(curl, CURLOPT_URL, url.constData());
-    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib->easySetopt(curl, CURLOPT_MAXREDIRS, 10L);
-    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout.count()));
-    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    lib->easySetopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can undo
-    lib->easySetopt(curl, CURLOPT_USERAGENT, "Quillsong/1.0");
-    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-    lib->easySetopt(curl, CURLOPT_WRITEDATA, &body);
-    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout.count()));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can undo
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillsong/1.0");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = lib->easyPerform(curl);
+    const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OPERATION_TIMEDOUT)
         throw VbError(static_cast<int>(PageRequestError::TimedOut),
                       QStringLiteral("Request timed out"));
     if (result == CURLE_WRITE_ERROR)
         throw noAnswer(QStringLiteral("The page is larger than %1 bytes").arg(bodyLimit));
     if (result != CURLE_OK)
-        throw noAnswer(QString::fromUtf8(errorText[0] ? errorText : lib->easyStrerror(result)));
+        throw noAnswer(QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)));
 
     PageAnswer answer;
-    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     const char *contentType = nullptr;
-    lib->easyGetinfo(curl, CURLINFO_CONTENT_TYPE, &contentType);
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType);
     answer.text = pageText(body, QByteArray(contentType));
     return answer;
 }
