@@ -22,10 +22,10 @@
 #include "bench/bench_player.h"
 #include "bench/bench_program.h"
 #include "bench/c_readers.h"
+#include "controls/song_grid.h"
 #include "main_window/frm_main.h"
-#include "main_window/song_grid.h"
 #include "main_window/song_search.h"
-#include "platform/windows_path.h"
+#include "system/files/windows_path.h"
 
 namespace {
 

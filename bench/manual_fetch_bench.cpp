@@ -14,12 +14,12 @@
 #include <QLineEdit>
 
 #include "bench/bench_program.h"
+#include "controls/note_box.h"
+#include "controls/page_box.h"
+#include "core/page_cleanup.h"
 #include "main_window/frm_main.h"
-#include "main_window/note_box.h"
-#include "main_window/page_box.h"
-#include "main_window/page_cleanup.h"
-#include "platform/page_request.h"
 #include "support/http_server.h"
+#include "system/network/page_request.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 
 #include "bench/bench_player.h"
 #include "bench/c_readers.h"
-#include "platform/registry.h"
 #include "support/x_session.h"
+#include "system/registry.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QLabel>
 
-#include "platform/code_page.h"
-#include "platform/twips.h"
-#include "platform/vb_error.h"
-#include "platform/volume_query.h"
+#include "core/code_page.h"
+#include "core/twips.h"
+#include "core/vb_error.h"
+#include "system/drives/volume_query.h"
 
 namespace {
 

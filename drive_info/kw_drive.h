@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/property_bag.h"
+#include "controls/property_bag.h"
 
 class QLabel;
 

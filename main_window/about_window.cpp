@@ -4,15 +4,15 @@
 
 #include <QLabel>
 
+#include "controls/bitmap.h"
+#include "controls/dialogs.h"
+#include "controls/fonts.h"
+#include "controls/frame_shape.h"
+#include "controls/mouse_label.h"
+#include "core/twips.h"
 #include "main_window/help_window.h"
 #include "main_window/info_window.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/bitmap.h"
-#include "platform/dialogs.h"
-#include "platform/fonts.h"
-#include "platform/frame_shape.h"
-#include "platform/mouse_label.h"
-#include "platform/twips.h"
 
 namespace {
 

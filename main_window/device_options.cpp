@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/skip_steps.h"
 #include "main_window/frm_main.h"
-#include "platform/skip_steps.h"
 
 const DeviceFlag deviceFlags[3] = {
     {&frmMain::chkVoltage, "_show_voltage"},

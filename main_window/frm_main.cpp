@@ -8,21 +8,21 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "controls/bitmap.h"
+#include "controls/drive_list_box.h"
+#include "controls/fonts.h"
+#include "controls/mouse_label.h"
+#include "controls/note_box.h"
+#include "controls/page_box.h"
+#include "controls/picture_panel.h"
+#include "controls/right_box_check_box.h"
+#include "controls/song_grid.h"
+#include "core/genre_list.h"
+#include "core/twips.h"
 #include "drive_info/kw_drive.h"
-#include "main_window/genre_list.h"
-#include "main_window/note_box.h"
-#include "main_window/page_box.h"
-#include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/bitmap.h"
-#include "platform/drive_list_box.h"
-#include "platform/fonts.h"
-#include "platform/mouse_label.h"
-#include "platform/page_request.h"
-#include "platform/picture_panel.h"
-#include "platform/program_end.h"
-#include "platform/right_box_check_box.h"
-#include "platform/twips.h"
+#include "system/network/page_request.h"
+#include "system/program_end.h"
 
 namespace {
 

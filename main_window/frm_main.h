@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include "platform/file_system_object.h"
-#include "platform/property_bag.h"
-#include "platform/stored_layout.h"
+#include "controls/property_bag.h"
+#include "controls/stored_layout.h"
+#include "system/files/file_system_object.h"
 
 class DriveListBox;
 class MacOsButton;

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "controls/bitmap.h"
+#include "controls/fonts.h"
+#include "controls/frame_shape.h"
+#include "core/twips.h"
 #include "main_window/info_window.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/bitmap.h"
-#include "platform/fonts.h"
-#include "platform/frame_shape.h"
-#include "platform/twips.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "controls/frame_shape.h"
+#include "controls/taskbar.h"
+#include "core/twips.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/frame_shape.h"
-#include "platform/taskbar.h"
-#include "platform/twips.h"
 
 namespace infoWindow {
 

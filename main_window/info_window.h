@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/property_bag.h"
-#include "platform/stored_layout.h"
+#include "controls/property_bag.h"
+#include "controls/stored_layout.h"
 
 class FrameShape;
 class MacOsButton;

@@ -1,86 +1,18 @@
-#include "main_window/lyrics.h"
-
 #include <QLabel>
 #include <QLineEdit>
-#include <QUrl>
 
+#include "controls/note_box.h"
+#include "controls/page_box.h"
+#include "controls/song_grid.h"
+#include "core/link_lines.h"
+#include "core/lyrics_mode.h"
+#include "core/lyrics_request.h"
+#include "core/skip_steps.h"
+#include "core/twips.h"
+#include "core/vb_error.h"
 #include "main_window/frm_main.h"
-#include "main_window/note_box.h"
-#include "main_window/page_box.h"
-#include "main_window/page_cleanup.h"
-#include "main_window/song_grid.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/page_request.h"
-#include "platform/skip_steps.h"
-#include "platform/twips.h"
-#include "platform/vb_error.h"
-
-namespace lyrics {
-
-namespace {
-
-constexpr int noteLeft = 5520;
-constexpr int noteWidth = 4095;
-constexpr long siteNotFoundStatus = 404;
-
-struct ModeRow {
-    const char *captionBefore; // nullptr: any other caption
-    const char *captionAfter;
-    NoteLayout layout;
-    bool emptiesNote;
-};
-
-constexpr ModeRow modeRows[] = {
-    {"Manual", "Auto", automaticLayout, false},
-    {nullptr, "Manual", manualLayout, true},
-};
-
-} // namespace
-
-void placeNoteBox(QWidget *noteBox, NoteLayout layout) {
-    noteBox->setGeometry(twips::rect(noteLeft, layout.top, noteWidth, layout.height));
-}
-
-QString escapeSegment(const QString &text) {
-    // libcurl removes "." and ".." segments from a path; encoded, they reach the server.
-    if (text == u"." || text == u"..")
-        return QStringLiteral("%2E").repeated(text.size());
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-QString requestAddress(const QString &base, const QString &artist, const QString &title) {
-    return base + escapeSegment(artist) + u'/' + escapeSegment(title) + u'/';
-}
-
-QString openingLinkLine(const QString &title) {
-    return QStringLiteral("<A HREF=\"ipod:music?song=") + title +
-           QStringLiteral("&NowPlaying=true\">Play This Song</A>\r\n");
-}
-
-QString closingLinkLine(const QString &title) {
-    return QStringLiteral("\r\n<A HREF=\"ipod:music?song=") + title +
-           QStringLiteral("&NowPlaying=false\">Stop This Song</A>");
-}
-
-QString pageTextOf(const PageAnswer &answer, const QString &artist, const QString &title) {
-    if (answer.succeeded())
-        return answer.text;
-    if (answer.status == siteNotFoundStatus &&
-        pageCleanup::isNotFoundPage(pageCleanup::ReplaceTags(answer.text), artist, title))
-        return answer.text;
-    throw VbError(static_cast<int>(PageRequestError::NoAnswer),
-                  QStringLiteral("HTTP status %1").arg(answer.status));
-}
-
-ModeSwitch modeSwitch(const QString &caption) {
-    for (const ModeRow &row : modeRows) {
-        if (!row.captionBefore || caption == QLatin1String(row.captionBefore))
-            return {QString::fromLatin1(row.captionAfter), row.layout, row.emptiesNote};
-    }
-    return {}; // not reached: the last row takes every caption
-}
-
-} // namespace lyrics
+#include "system/network/page_request.h"
 
 namespace {
 
@@ -119,7 +51,7 @@ void frmMain::cmdGetLyrics_Click() {
     skipFailingSteps({
         [&] { RTB->setText({}); },
         [&] { showLyricsControls(*this); },
-        [&] { lyrics::placeNoteBox(RTB, lyrics::automaticLayout); },
+        [&] { RTB->setGeometry(lyrics::noteBoxGeometry(lyrics::automaticLayout)); },
         // While the grid holds only its header row there is no current row, and the boxes
         // keep their text.
         [&] { txtArtist->setText(lstFiles->TextMatrix(lstFiles->Row(), 0)); },
@@ -144,7 +76,7 @@ void frmMain::cmdManualMode_Click() {
         [&] { showLyricsControls(*this); },
         [&] { next = lyrics::modeSwitch(cmdManualMode->Caption()); },
         [&] { cmdManualMode->LetCaption(next.captionAfter); },
-        [&] { lyrics::placeNoteBox(RTB, next.layout); },
+        [&] { RTB->setGeometry(lyrics::noteBoxGeometry(next.layout)); },
         [&] {
             if (next.emptiesNote)
                 RTB->setText({});

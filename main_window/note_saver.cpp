@@ -1,33 +1,17 @@
-#include "main_window/note_saver.h"
-
 #include <QLineEdit>
 
+#include "controls/dialogs.h"
+#include "controls/mouse_label.h"
+#include "controls/note_box.h"
+#include "core/code_page.h"
+#include "core/free_space_line.h"
+#include "core/note_name.h"
+#include "core/skip_steps.h"
+#include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/frm_main.h"
-#include "main_window/note_box.h"
 #include "main_window/settings.h"
-#include "platform/code_page.h"
-#include "platform/dialogs.h"
-#include "platform/mouse_label.h"
-#include "platform/skip_steps.h"
-#include "platform/vb_error.h"
-#include "platform/whole_file_write.h"
-
-QString fileNameSafe(const QString &text) {
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString safe = text;
-    for (QChar &c : safe) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
-            c = u'_';
-    }
-    return safe;
-}
-
-QString notePath(const QString &drive, const QString &lyricsFolder, const QString &artist,
-                 const QString &title) {
-    return drive + lyricsFolder + fileNameSafe(artist) + QStringLiteral(" - ") +
-           fileNameSafe(title);
-}
+#include "system/files/whole_file_write.h"
 
 void frmMain::cmdsendtoipod_Click() {
     QString path;

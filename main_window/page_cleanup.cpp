@@ -1,50 +1,11 @@
-#include "main_window/page_cleanup.h"
-
 #include <QLineEdit>
 
+#include "controls/dialogs.h"
+#include "controls/note_box.h"
+#include "core/lyrics_mode.h"
+#include "core/page_cleanup.h"
+#include "core/skip_steps.h"
 #include "main_window/frm_main.h"
-#include "main_window/lyrics.h"
-#include "main_window/note_box.h"
-#include "platform/dialogs.h"
-#include "platform/skip_steps.h"
-
-namespace pageCleanup {
-
-QString ReplaceTags(const QString &varName) {
-    static constexpr QStringView space = u"&nbsp;";
-    const QStringView text(varName);
-    const qsizetype last = text.size();
-    QString result;
-    result.reserve(last);
-    qsizetype p = 0;
-    while (p < last) {
-        if (text.mid(p, space.size()) == space) {
-            result += u' ';
-            p += space.size();
-            continue;
-        }
-        const QChar c = text[p];
-        if (c == u'<') {
-            while (p < last && text[p] != u'>')
-                ++p;
-        } else if (c == u'%') {
-            ++p;
-            while (p < last && text[p] != u'%')
-                ++p;
-        } else {
-            result += c;
-        }
-        ++p;
-    }
-    return result;
-}
-
-bool isNotFoundPage(const QString &cleaned, const QString &artist, const QString &title) {
-    return cleaned.trimmed() ==
-           artist + QStringLiteral(" - ") + title + QStringLiteral("Song not found");
-}
-
-} // namespace pageCleanup
 
 QString frmMain::ReplaceTags(const QString &varName) {
     QString cleaned;
@@ -62,7 +23,7 @@ QString frmMain::ReplaceTags(const QString &varName) {
         },
         [&] {
             if (notFound)
-                lyrics::placeNoteBox(RTB, lyrics::manualLayout);
+                RTB->setGeometry(lyrics::noteBoxGeometry(lyrics::manualLayout));
         },
     });
     return cleaned;

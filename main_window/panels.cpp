@@ -1,9 +1,9 @@
 #include <QTimer>
 
+#include "controls/picture_panel.h"
+#include "core/panel_slide.h"
+#include "core/skip_steps.h"
 #include "main_window/frm_main.h"
-#include "main_window/panel_slide.h"
-#include "platform/picture_panel.h"
-#include "platform/skip_steps.h"
 
 namespace {
 

@@ -1,19 +1,17 @@
 #include "main_window/settings.h"
 
-#include <cmath>
-
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 
+#include "controls/drive_list_box.h"
+#include "controls/mouse_label.h"
+#include "controls/song_grid.h"
+#include "core/free_space_line.h"
+#include "core/skip_steps.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/device_options.h"
 #include "main_window/frm_main.h"
-#include "main_window/song_grid.h"
-#include "platform/drive_list_box.h"
-#include "platform/mouse_label.h"
-#include "platform/registry.h"
-#include "platform/skip_steps.h"
+#include "system/registry.h"
 
 namespace modReg {
 
@@ -46,20 +44,6 @@ const Setting settingsTable[5] = {
     {"iPodDevice", "iPodDevice", &frmMain::txtDevice, "\\iPod_Control\\Device\\"},
     {"startup", "Startup", &frmMain::txtStartup, "1"},
 };
-
-QString freeSpaceLine(double freeBytes) {
-    const QString digits = QString::number(std::fabs(std::round(freeBytes)), 'f', 0);
-    const QString separator = QLocale().groupSeparator();
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += separator;
-        grouped += digits[i];
-    }
-    if (std::round(freeBytes) < 0)
-        grouped.prepend(u'-');
-    return grouped + QStringLiteral(" Bytes left on iPod");
-}
 
 void frmMain::Form_Load() {
     // 1. The stored settings, as read; a missing one leaves its box empty for now.

@@ -26,7 +26,3 @@ struct Setting {
 
 extern const Setting settingsTable[5];
 extern const QString settingsKey; // "HKCU\Software\Orvanta\Quillsong\"
-
-// The status strip's text: the free bytes grouped by threes with the user's locale's
-// thousands separator ("###,###,###,###,##0 Bytes"), then " left on iPod".
-QString freeSpaceLine(double freeBytes);

@@ -6,12 +6,13 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "controls/dialogs.h"
+#include "controls/song_grid.h"
+#include "core/search_folder.h"
+#include "core/skip_steps.h"
 #include "main_window/frm_main.h"
-#include "main_window/song_grid.h"
 #include "main_window/wait_window.h"
-#include "platform/dialogs.h"
-#include "platform/skip_steps.h"
-#include "platform/tail_read_ahead.h"
+#include "system/files/tail_read_ahead.h"
 
 namespace {
 
@@ -20,22 +21,6 @@ bool isDotEntry(const QString &name) {
 }
 
 } // namespace
-
-QString StripNulls(QString &OriginalStr) {
-    const qsizetype nul = OriginalStr.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        OriginalStr.truncate(nul);
-    return OriginalStr;
-}
-
-QString searchFolder(const QString &drive, const QString &databaseFolder) {
-    return drive + databaseFolder;
-}
-
-void addTrailingBackslash(QString &path) {
-    if (!path.endsWith(u'\\'))
-        path += u'\\';
-}
 
 SongWalk::SongWalk(std::function<void(const QString &)> addRow, std::function<void()> turnEventLoop)
     : m_addRow(std::move(addRow)), m_turnEventLoop(std::move(turnEventLoop)) {

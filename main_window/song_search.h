@@ -6,16 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/directory_search.h"
-
-// The part of `OriginalStr` before its first NUL; `OriginalStr` is cut the same way.
-QString StripNulls(QString &OriginalStr);
-
-// The folder a listing searches: the drive setting and the database folder joined as they stand.
-QString searchFolder(const QString &drive, const QString &databaseFolder);
-
-// Ends `path` with a backslash when it lacks one (an empty path becomes "\").
-void addTrailingBackslash(QString &path);
+#include "system/files/directory_search.h"
 
 // One listing's recursive search: each folder's own matches first, then the tree below each
 // sub-folder in the order found. No folder is searched twice in one listing, so a link that

@@ -1,59 +1,15 @@
-#include "main_window/tag_reader.h"
-
 #include <algorithm>
 #include <cstdint>
 
 #include <QComboBox>
 #include <QLabel>
 
+#include "controls/song_grid.h"
+#include "core/skip_steps.h"
+#include "core/tag_block.h"
 #include "main_window/frm_main.h"
-#include "main_window/song_grid.h"
-#include "platform/code_page.h"
-#include "platform/file_access.h"
-#include "platform/file_pass.h"
-#include "platform/skip_steps.h"
-
-namespace {
-
-constexpr int blockSize = 128;
-const QString unknown = QStringLiteral("Unknown");
-
-// Byte positions count from 1, as the tag's layout is written.
-QByteArrayView bytesAt(QByteArrayView block, qsizetype first, qsizetype length) {
-    const qsizetype from = std::min(first - 1, block.size());
-    return block.sliced(from, std::min(length, block.size() - from));
-}
-
-// Spaces are the same byte in the code page, so the field is cut and trimmed before decoding.
-QByteArrayView trimSpaces(QByteArrayView bytes) {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && bytes[begin] == ' ')
-        ++begin;
-    while (end > begin && bytes[end - 1] == ' ')
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
-} // namespace
-
-QString cleanTagField(QByteArrayView field) {
-    const qsizetype nul = field.indexOf('\0');
-    const QByteArrayView text = trimSpaces(field.first(nul >= 0 ? nul : field.size()));
-    return text.isEmpty() ? unknown : codePage::toUnicode(text);
-}
-
-SongTag songTagOf(QByteArrayView block) {
-    if (!block.startsWith("TAG"))
-        return {unknown, unknown};
-    return {cleanTagField(bytesAt(block, 34, 30)), cleanTagField(bytesAt(block, 4, 30))};
-}
-
-std::optional<int> genreNumberOf(const QByteArray &block) {
-    if (block.size() < blockSize || block.left(3).toLower() != "tag")
-        return std::nullopt;
-    return static_cast<unsigned char>(block[blockSize - 1]);
-}
+#include "system/files/file_access.h"
+#include "system/files/file_pass.h"
 
 void frmMain::Processing() {
     // The rows come folder by folder, as the search found them.
@@ -74,19 +30,19 @@ void frmMain::Processing() {
 
 void frmMain::get_details(const QString &path) {
     std::int64_t tagStart = 0;
-    tryStep([&] { tagStart = FileLen(path) - blockSize; });
+    tryStep([&] { tagStart = FileLen(path) - tagBlockSize; });
     // A file of 128 bytes or fewer has no room for a tag after its sound: it keeps its path.
     if (tagStart <= 0)
         return;
-    char block[blockSize];
+    char block[tagBlockSize];
     std::fill(std::begin(block), std::end(block), '-');
     // The results are not looked at: a file that cannot be read leaves the dashes in the block.
     const HFILE file = _lopen(path, OF_READ);
     _llseek(file, tagStart, FILE_BEGIN);
-    _lread(file, block, blockSize);
+    _lread(file, block, tagBlockSize);
     _lclose(file);
 
-    const SongTag tag = songTagOf(QByteArrayView(block, blockSize));
+    const SongTag tag = songTagOf(QByteArrayView(block, tagBlockSize));
     skipFailingSteps({
         [&] { lstFiles->setCol(0); },
         [&] { lstFiles->setText(tag.artist); },
@@ -109,7 +65,7 @@ void frmMain::lstFiles_Click() {
 void frmMain::GetTagInf(const QString &MP3File) {
     tryStep([&] {
         const BinaryFile file(MP3File);
-        const auto genre = genreNumberOf(file.get(file.length() - 127, blockSize));
+        const auto genre = genreNumberOf(file.get(file.length() - 127, tagBlockSize));
         if (!genre)
             return;
         for (int position = 0; position < Genre->count(); ++position) {

@@ -1,61 +1,12 @@
-#include "main_window/title_bar.h"
-
 #include <array>
 
+#include "controls/mouse_label.h"
+#include "controls/window_drag.h"
+#include "core/title_bar.h"
+#include "core/twips.h"
 #include "main_window/about_window.h"
 #include "main_window/frm_main.h"
-#include "platform/mouse_label.h"
-#include "platform/program_end.h"
-#include "platform/twips.h"
-#include "platform/window_drag.h"
-
-namespace titleBar {
-
-namespace {
-
-using enum Glyph;
-
-const QString cleared;
-
-// Each label's move shows its glyph; the clearing is uneven on purpose: a glyph stays until a
-// move over the title-bar picture or the bare window, or over the one neighbour that clears it.
-const CaptionSetting exitMove[] = {{Exit, QStringLiteral("x")}, {Minimise, cleared}};
-const CaptionSetting minimiseMove[] = {
-    {Minimise, QStringLiteral("~")}, {Exit, cleared}, {About, cleared}};
-const CaptionSetting aboutMove[] = {{About, QStringLiteral("?")}};
-const CaptionSetting shortMove[] = {{Short, QStringLiteral("=")}};
-const CaptionSetting clearAll[] = {
-    {Exit, cleared}, {Minimise, cleared}, {Short, cleared}, {About, cleared}};
-
-struct GlyphRule {
-    MoveOver where;
-    std::span<const CaptionSetting> settings;
-};
-
-const GlyphRule glyphRules[] = {
-    {MoveOver::Exit, exitMove},   {MoveOver::Minimise, minimiseMove},
-    {MoveOver::About, aboutMove}, {MoveOver::Short, shortMove},
-    {MoveOver::Form, clearAll},   {MoveOver::ControlBox, clearAll},
-};
-
-} // namespace
-
-std::span<const CaptionSetting> captionSettings(MoveOver where) {
-    for (const GlyphRule &rule : glyphRules)
-        if (rule.where == where)
-            return rule.settings;
-    return {};
-}
-
-int rolledHeight(int heightTwips) {
-    if (heightTwips == fullHeight)
-        return rolledUpHeight;
-    if (heightTwips == rolledUpHeight)
-        return fullHeight;
-    return heightTwips;
-}
-
-} // namespace titleBar
+#include "system/program_end.h"
 
 namespace {
 

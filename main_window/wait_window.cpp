@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "platform/bitmap.h"
-#include "platform/fonts.h"
-#include "platform/frame_shape.h"
-#include "platform/twips.h"
+#include "controls/bitmap.h"
+#include "controls/fonts.h"
+#include "controls/frame_shape.h"
+#include "core/twips.h"
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));

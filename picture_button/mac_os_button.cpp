@@ -2,10 +2,10 @@
 
 #include <QTimer>
 
-#include "platform/bitmap.h"
-#include "platform/fonts.h"
-#include "platform/mouse_label.h"
-#include "platform/twips.h"
+#include "controls/bitmap.h"
+#include "controls/fonts.h"
+#include "controls/mouse_label.h"
+#include "core/twips.h"
 
 namespace {
 

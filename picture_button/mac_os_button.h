@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/property_bag.h"
+#include "controls/property_bag.h"
 
 class MouseLabel;
 class QLabel;

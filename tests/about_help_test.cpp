@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "controls/frame_shape.h"
+#include "controls/mouse_label.h"
 #include "main_window/about_window.h"
 #include "main_window/help_window.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/frame_shape.h"
-#include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
+#include "core/code_page.h"
 
 TEST(CodePage, Windows1252BothWays) {
     struct Case {

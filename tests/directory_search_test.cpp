@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/directory_search.h"
-#include "platform/file_pass.h"
-#include "platform/file_access.h"
-#include "platform/local_names.h"
-#include "platform/vb_error.h"
+#include "core/local_names.h"
+#include "core/vb_error.h"
 #include "support/player_tree.h"
+#include "system/files/directory_search.h"
+#include "system/files/file_access.h"
+#include "system/files/file_pass.h"
 
 namespace {
 

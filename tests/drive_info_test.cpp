@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "controls/stored_layout.h"
+#include "core/twips.h"
+#include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
-#include "platform/stored_layout.h"
-#include "platform/twips.h"
-#include "platform/vb_error.h"
 #include "support/drive_fixtures.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/drive_letter_file.h"
-#include "platform/drive_letters.h"
-#include "platform/drive_table.h"
-#include "platform/local_names.h"
+#include "core/drive_letters.h"
+#include "core/local_names.h"
 #include "support/temp_config.h"
 #include "support/volume_images.h"
+#include "system/drives/drive_letter_file.h"
+#include "system/drives/drive_table.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/directory_search.h"
-#include "platform/drive_table.h"
-#include "platform/file_system_object.h"
-#include "platform/local_names.h"
-#include "platform/vb_error.h"
-#include "platform/volume_query.h"
-#include "platform/volume_records.h"
-#include "platform/windows_path.h"
+#include "core/local_names.h"
+#include "core/vb_error.h"
 #include "support/drive_fixtures.h"
+#include "system/drives/drive_table.h"
+#include "system/drives/volume_query.h"
+#include "system/drives/volume_records.h"
+#include "system/files/directory_search.h"
+#include "system/files/file_system_object.h"
+#include "system/files/windows_path.h"
 
 namespace {
 

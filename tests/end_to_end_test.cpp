@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
 #include "support/http_server.h"
 #include "support/temp_config.h"
 #include "support/x_session.h"
+#include "system/registry.h"
 
 // The real program in a real X server, driven from outside with the mouse.
 namespace {

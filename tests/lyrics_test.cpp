@@ -3,16 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "main_window/lyrics.h"
-#include "main_window/note_box.h"
-#include "main_window/page_box.h"
-#include "main_window/song_grid.h"
+#include "controls/note_box.h"
+#include "controls/page_box.h"
+#include "controls/song_grid.h"
+#include "core/link_lines.h"
+#include "core/lyrics_mode.h"
+#include "core/lyrics_request.h"
+#include "core/twips.h"
+#include "core/vb_error.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/page_request.h"
-#include "platform/twips.h"
-#include "platform/vb_error.h"
 #include "support/http_server.h"
 #include "support/main_window_fixture.h"
+#include "system/network/page_request.h"
 
 namespace {
 

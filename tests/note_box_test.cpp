@@ -1,7 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "main_window/note_box.h"
+#include "controls/note_box.h"
 
 TEST(NoteBox, TextReadsBackAsSetAndEditsUseCrLf) {
     NoteBox box;

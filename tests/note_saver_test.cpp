@@ -16,12 +16,13 @@
 #include <QLineEdit>
 #include <QStorageInfo>
 
+#include "controls/mouse_label.h"
+#include "controls/note_box.h"
+#include "core/code_page.h"
+#include "core/free_space_line.h"
+#include "core/note_name.h"
 #include "drive_info/kw_drive.h"
-#include "main_window/note_box.h"
-#include "main_window/note_saver.h"
 #include "main_window/settings.h"
-#include "platform/code_page.h"
-#include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
 #include "support/player_drive.h"
 #include "support/tiny_volume.h"

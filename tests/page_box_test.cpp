@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main_window/page_box.h"
+#include "controls/page_box.h"
 
 TEST(PageBox, HoldsItsTextAndLaysItOutOnlyWhenShown) {
     QWidget window;

@@ -1,8 +1,8 @@
 #include <QLineEdit>
 
-#include "main_window/note_box.h"
-#include "main_window/page_cleanup.h"
-#include "platform/twips.h"
+#include "controls/note_box.h"
+#include "core/page_cleanup.h"
+#include "core/twips.h"
 #include "support/main_window_fixture.h"
 
 TEST(PageCleanup, DropsTagsAndPercentSpansAndCopiesTheRest) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/page_request.h"
-#include "platform/vb_error.h"
+#include "core/vb_error.h"
 #include "support/http_server.h"
+#include "system/network/page_request.h"
 
 namespace {
 

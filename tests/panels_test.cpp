@@ -1,8 +1,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "main_window/panel_slide.h"
-#include "platform/picture_panel.h"
+#include "controls/picture_panel.h"
+#include "core/panel_slide.h"
 #include "support/main_window_fixture.h"
 
 namespace {

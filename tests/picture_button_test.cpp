@@ -3,9 +3,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "controls/mouse_label.h"
+#include "core/twips.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/mouse_label.h"
-#include "platform/twips.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/property_bag.h"
-#include "platform/stored_layout.h"
+#include "controls/property_bag.h"
+#include "controls/stored_layout.h"
 
 TEST(PropertyBag, NamesDefaultsAndFonts) {
     PropertyBag bag({{QStringLiteral("DriveSpaceFree"), 42.0},

@@ -9,17 +9,18 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "controls/drive_list_box.h"
+#include "controls/mouse_label.h"
+#include "controls/picture_panel.h"
+#include "controls/song_grid.h"
+#include "core/free_space_line.h"
+#include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
-#include "main_window/song_grid.h"
-#include "platform/drive_list_box.h"
-#include "platform/file_system_object.h"
-#include "platform/mouse_label.h"
-#include "platform/picture_panel.h"
-#include "platform/registry.h"
-#include "platform/vb_error.h"
 #include "support/main_window_fixture.h"
 #include "support/player_drive.h"
+#include "system/files/file_system_object.h"
+#include "system/registry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "main_window/song_grid.h"
-#include "platform/vb_error.h"
+#include "controls/song_grid.h"
+#include "core/vb_error.h"
 
 using namespace Qt::StringLiterals;
 

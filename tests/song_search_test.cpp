@@ -8,15 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "main_window/song_grid.h"
+#include "controls/frame_shape.h"
+#include "controls/mouse_label.h"
+#include "controls/song_grid.h"
+#include "core/local_names.h"
+#include "core/search_folder.h"
 #include "main_window/song_search.h"
 #include "main_window/wait_window.h"
-#include "platform/frame_shape.h"
-#include "platform/local_names.h"
-#include "platform/mouse_label.h"
-#include "platform/tail_read_ahead.h"
 #include "support/main_window_fixture.h"
 #include "support/player_tree.h"
+#include "system/files/tail_read_ahead.h"
 
 namespace {
 

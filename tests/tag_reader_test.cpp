@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "main_window/genre_list.h"
-#include "main_window/song_grid.h"
-#include "main_window/tag_reader.h"
+#include "controls/song_grid.h"
+#include "core/genre_list.h"
+#include "core/tag_block.h"
 #include "support/main_window_fixture.h"
 #include "support/player_tree.h"
 

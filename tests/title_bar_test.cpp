@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/mouse_label.h"
+#include "core/title_bar.h"
 #include "main_window/about_window.h"
 #include "main_window/help_window.h"
-#include "main_window/title_bar.h"
 #include "picture_button/mac_os_button.h"
-#include "platform/mouse_label.h"
 #include "support/main_window_fixture.h"
 
 namespace {

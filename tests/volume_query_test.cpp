@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "drive_info/kw_drive.h"
-#include "platform/drive_table.h"
-#include "platform/volume_query.h"
 #include "support/drive_fixtures.h"
 #include "support/volume_images.h"
+#include "system/drives/drive_table.h"
+#include "system/drives/volume_query.h"
 
 namespace {
 

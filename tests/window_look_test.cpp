@@ -8,15 +8,15 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "controls/mouse_label.h"
+#include "controls/picture_panel.h"
+#include "controls/right_box_check_box.h"
+#include "controls/song_grid.h"
 #include "main_window/settings.h"
-#include "main_window/song_grid.h"
 #include "main_window/wait_window.h"
-#include "platform/mouse_label.h"
-#include "platform/picture_panel.h"
-#include "platform/registry.h"
-#include "platform/right_box_check_box.h"
 #include "support/main_window_fixture.h"
 #include "support/player_tree.h"
+#include "system/registry.h"
 
 namespace {
 

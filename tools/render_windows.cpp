@@ -13,15 +13,15 @@
 #include <QTimer>
 #include <QTemporaryDir>
 
+#include "controls/dialogs.h"
+#include "controls/picture_panel.h"
+#include "controls/song_grid.h"
 #include "main_window/about_window.h"
 #include "main_window/frm_main.h"
 #include "main_window/help_window.h"
-#include "main_window/song_grid.h"
 #include "main_window/wait_window.h"
-#include "platform/dialogs.h"
-#include "platform/picture_panel.h"
-#include "platform/windows_path.h"
 #include "resources/resources.h"
+#include "system/files/windows_path.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QList>
 
-#include "platform/volume_query.h"
-#include "platform/windows_path.h"
+#include "system/drives/volume_query.h"
+#include "system/files/windows_path.h"
 
 // Gives the path layer a drive table of the test's own for as long as it lives.
 class GivenDrives {

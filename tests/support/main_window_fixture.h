@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/dialogs.h"
 #include "main_window/about_window.h"
 #include "main_window/frm_main.h"
 #include "main_window/help_window.h"
-#include "platform/dialogs.h"
-#include "platform/program_end.h"
 #include "support/temp_config.h"
+#include "system/program_end.h"
 
 // A main window built offscreen with its own settings folder, a recording dialogs layer and
 // an ending that only counts.

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "platform/windows_path.h"
+#include "system/files/windows_path.h"
 
 // A temporary player tree (iPod_Control/Device, Notes) mapped to d: with the label "IPOD",
 // and an empty temporary c:, for one test; the machine's own drives are never seen.

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/windows_path.h"
+#include "system/files/windows_path.h"
 
 // A temporary player mapped to a drive letter for one test; the drive table goes back to
 // this machine's when it ends.

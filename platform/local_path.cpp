@@ -1,8 +1,0 @@
-#include "platform/local_path.h"
-
-#include <sys/stat.h>
-
-bool isLocalFolder(const QByteArray &local) {
-    struct stat status {};
-    return ::stat(local.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "core/drive_letters.h"
+
+// The letters given to volumes, kept between runs in a small file of the program's own: one
+// line a letter, "d: <last seen> <volume>", the volume's bytes percent-escaped where they
+// could break the line.
+namespace driveLetterFile {
+
+// $XDG_STATE_HOME/Orvanta/Quillsong.drives, the state folder being ~/.local/state by default.
+QString path();
+
+// The records the file holds, its lines ended with LF or CR LF. A missing or unreadable file
+// holds none; a line that cannot be read, the last one included when the file was cut short,
+// is passed over.
+std::vector<RememberedLetter> read(const QString &file);
+
+// Writes the records as a new file that replaces the old one only once it is whole; false
+// when it could not be written.
+bool write(const QString &file, const std::vector<RememberedLetter> &letters);
+
+} // namespace driveLetterFile

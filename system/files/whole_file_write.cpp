@@ -1,0 +1,258 @@
+#include "system/files/whole_file_write.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <mutex>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <QRandomGenerator>
+
+#include "core/vb_error.h"
+#include "system/files/local_path.h"
+#include "system/files/read_only.h"
+
+namespace {
+
+// Temporary files are named ".quillsong-" and a random number in base 36.
+constexpr char temporaryPrefix[] = ".quillsong-";
+constexpr qsizetype temporaryPrefixLength = sizeof temporaryPrefix - 1;
+// A save takes far less; a temporary file this old was left by a run that did not end.
+constexpr time_t abandonedAfter = 60;
+
+// The errors after which the folder takes no new file, so the old one is written in place.
+bool leavesNoRoomBeside(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EACCES || error == EPERM;
+}
+
+// 0, or the errno of the call that failed.
+int errorOf(bool succeeded) {
+    return succeeded ? 0 : errno;
+}
+
+QByteArray folderOf(const QByteArray &file) {
+    return file.left(file.lastIndexOf('/') + 1);
+}
+
+// Writes all of `bytes` from the start of the file; a write that takes nothing is an error, not
+// a reason to try again.
+int writeAllFromStart(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
+        done += written;
+    }
+    return 0;
+}
+
+// The file's bytes, or nothing with errno set.
+std::optional<QByteArray> readAll(int fd) {
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, bytes.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, got);
+    }
+}
+
+// Makes the file hold exactly `bytes`, on the disk.
+int putWhole(int fd, const QByteArray &bytes) {
+    if (const int error = writeAllFromStart(fd, bytes))
+        return error;
+    if (ftruncate(fd, bytes.size()) != 0)
+        return errno;
+    return errorOf(fsync(fd) == 0);
+}
+
+// Flushes a folder's entries, so that a rename in it survives the volume being pulled out.
+int flushFolder(const QByteArray &folder) {
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0; // a folder that may not be read cannot be flushed by its user either
+    int error = errorOf(fsync(fd) == 0);
+    if (error == EINVAL)
+        error = 0; // a file system that does not flush folders
+    close(fd);
+    return error;
+}
+
+bool isAbandonedTemporary(const char *name, const struct stat &status, time_t now) {
+    const QByteArray text(name);
+    if (!text.startsWith(temporaryPrefix) || text.size() == temporaryPrefixLength)
+        return false;
+    for (qsizetype i = temporaryPrefixLength; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return S_ISREG(status.st_mode) && now - status.st_mtime > abandonedAfter;
+}
+
+void removeAbandonedTemporaries(const QByteArray &folder) {
+    DIR *entries = opendir(folder.constData());
+    if (!entries)
+        return;
+    const time_t now = time(nullptr);
+    while (const dirent *entry = readdir(entries)) {
+        struct stat status {};
+        if (entry->d_name[0] == '.' &&
+            fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            isAbandonedTemporary(entry->d_name, status, now))
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
+}
+
+// A new, empty file of a name no other file has, in `folder`: a descriptor, or -1 with errno
+// set. Its name goes into `created`.
+int createTemporary(const QByteArray &folder, QByteArray &created) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = folder + temporaryPrefix +
+                  QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int fd = open(created.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The new file written beside the old and renamed over it; 0, or the first error, after which
+// nothing of the attempt is left.
+int replace(const QByteArray &file, const struct stat *earlier, const QByteArray &bytes) {
+    const QByteArray folder = folderOf(file);
+    QByteArray created;
+    const int fd = createTemporary(folder, created);
+    if (fd < 0)
+        return errno;
+    int error = writeAllFromStart(fd, bytes);
+    // The permissions are a courtesy: a file system that keeps none refuses them (ENOSYS,
+    // EPERM), and the note is saved all the same.
+    if (!error && earlier)
+        fchmod(fd, earlier->st_mode & 07777);
+    if (!error)
+        error = errorOf(fsync(fd) == 0);
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error)
+        error = errorOf(rename(created.constData(), file.constData()) == 0);
+    if (error) {
+        unlink(created.constData());
+        return error;
+    }
+    return flushFolder(folder);
+}
+
+// The file written over from its start and cut to its new length; 0, or the first error, after
+// which it holds its earlier bytes again (a file this made is removed).
+int writeInPlace(const QByteArray &file, const QByteArray &bytes) {
+    bool made = false;
+    int fd = open(file.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = fd >= 0;
+    }
+    if (fd < 0)
+        return errno;
+    std::optional<QByteArray> earlier = made ? QByteArray() : readAll(fd);
+    if (!earlier) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
+    int error = putWhole(fd, bytes);
+    if (error && !made)
+        putWhole(fd, *earlier);
+    if (close(fd) != 0 && !error) {
+        error = errno;
+        if (!made && (fd = open(file.constData(), O_WRONLY | O_CLOEXEC)) >= 0) {
+            putWhole(fd, *earlier);
+            close(fd);
+        }
+    }
+    if (error && made)
+        unlink(file.constData());
+    if (!error && made)
+        error = flushFolder(folderOf(file));
+    return error;
+}
+
+// The file a chain of symbolic links ends at, whether it exists or not; nothing, with errno
+// set, when the chain cannot be followed.
+std::optional<QByteArray> endOfLinks(QByteArray file) {
+    for (int step = 0; step < 40; ++step) {
+        struct stat status {};
+        if (lstat(file.constData(), &status) != 0)
+            return errno == ENOENT ? std::optional(file) : std::nullopt;
+        if (!S_ISLNK(status.st_mode))
+            return file;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(file.constData(), target, sizeof target);
+        if (length < 0)
+            return std::nullopt;
+        const QByteArray next(target, length);
+        file = next.startsWith('/') ? next : folderOf(file) + next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool hasAccessList(const QByteArray &file) {
+    return getxattr(file.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+} // namespace
+
+void writeWholeFile(const QString &path, const QByteArray &bytes) {
+    // A write past the file-size limit is to fail like any other, not to end the program.
+    static std::once_flag ignoreFileSizeSignal;
+    std::call_once(ignoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
+
+    const QByteArray named = resolvedLocalPath(path);
+    removeAbandonedTemporaries(folderOf(named));
+    struct stat link {};
+    const bool isLink = lstat(named.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+    const std::optional<QByteArray> file = isLink ? endOfLinks(named) : named;
+    if (!file)
+        throw VbError::fromErrno(errno);
+
+    struct stat earlier {};
+    const bool exists = stat(file->constData(), &earlier) == 0;
+    if (!exists && errno != ENOENT)
+        throw VbError::fromErrno(errno);
+    if (exists && S_ISDIR(earlier.st_mode))
+        throw VbError::fromErrno(EISDIR);
+    if (exists && isReadOnly(earlier))
+        throw VbError(ErrorNumber::PermissionDenied);
+
+    // Renaming a new file over this one would leave its other names, its owner or its access
+    // list behind.
+    const bool inPlace =
+        isLink ||
+        (exists && (earlier.st_nlink > 1 || earlier.st_uid != geteuid() || hasAccessList(*file)));
+    int error =
+        inPlace ? writeInPlace(*file, bytes) : replace(*file, exists ? &earlier : nullptr, bytes);
+    if (error && !inPlace && leavesNoRoomBeside(error))
+        error = writeInPlace(*file, bytes);
+    if (error)
+        throw VbError::fromErrno(error);
+}

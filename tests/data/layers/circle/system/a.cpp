@@ -1,0 +1,5 @@
+#include "system/a.h"
+
+#include "system/b.h"
+
+void a() {}

@@ -1,0 +1,5 @@
+#include "system/b.h"
+
+#include "system/a.h"
+
+void b() {}

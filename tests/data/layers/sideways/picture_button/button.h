@@ -1,0 +1,3 @@
+#pragma once
+
+#include "drive_info/control.h"

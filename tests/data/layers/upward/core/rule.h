@@ -1,0 +1,3 @@
+#pragma once
+
+#include "main_window/window.h"
