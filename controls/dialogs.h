@@ -44,6 +44,7 @@ public:
     std::vector<bool> hourglass;
 };
 
-// The program's one instance; QtDialogs unless a test installs another.
+// The program's one instance; QtDialogs unless a test installs another, which then serves the
+// whole process until nullptr puts QtDialogs back.
 Dialogs &dialogs();
 void setDialogs(Dialogs *replacement);

@@ -21,6 +21,9 @@ std::vector<DriveEntry> volumesFromMountInfo(const QByteArray &mountInfo);
 // it was first given (driveLetters, remembered by driveLetterFile). Labels are read from the
 // volumes only when asked for, since finding a drive's folder happens for every path and
 // needs none.
+// One table serves the whole process (a static, shared by every thread): every path asks for
+// its drive, so the mount table is read at the first call and again only when the kernel says
+// the mounts have changed, and the letters file is read once, at the first reading.
 std::vector<DriveEntry> systemDriveTable(bool withLabels = true);
 
 // The folder of one of this machine's drives, without copying the table.

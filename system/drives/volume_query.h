@@ -49,7 +49,8 @@ public:
     bool setVolumeLabel(const QByteArray &rootPath, const QByteArray &volumeName) override;
 };
 
-// The program's one instance; SystemVolumeQuery unless a test installs another.
+// The program's one instance; SystemVolumeQuery unless a test installs another, which then
+// serves the whole process until nullptr puts SystemVolumeQuery back.
 VolumeQuery &volumeQuery();
 void setVolumeQuery(VolumeQuery *replacement);
 

@@ -33,8 +33,9 @@ public:
     virtual std::unique_ptr<FolderReader> open(const QString &localFolder) = 0;
 };
 
+// A listing installed serves every search of the process until nullptr puts the file system's
+// own listing back.
 FolderListing &folderListing();
-// nullptr goes back to the file system's own listing.
 void setFolderListing(FolderListing *replacement);
 
 // The find record; only the name is kept.

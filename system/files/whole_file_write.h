@@ -18,4 +18,7 @@
 // nothing is left behind. A read-only file (no write permission for anyone) is not written. A
 // temporary file of this routine's own naming left in the folder by a run that was killed is
 // removed once it is a minute old.
+//
+// The first call makes the process ignore SIGXFSZ, for good: a write past the file-size limit
+// then fails as any other does, where the signal would end the program.
 void writeWholeFile(const QString &path, const QByteArray &bytes);

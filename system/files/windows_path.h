@@ -12,7 +12,8 @@ namespace windowsPath {
 
 // The drives of this machine: c: the root file system, then the mounted volumes.
 std::vector<DriveEntry> driveTable();
-// Tests give their own table; nullopt goes back to this machine's.
+// Tests give their own table, which then answers for every drive of the process (findDrive,
+// resolve and the paths built on them) until nullopt puts this machine's back.
 void setDriveTable(std::optional<std::vector<DriveEntry>> table);
 std::optional<DriveEntry> findDrive(QChar letter);
 

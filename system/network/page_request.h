@@ -10,7 +10,7 @@
 
 // The page request: one blocking GET, with no event loop while it waits. Redirects are
 // followed (over HTTP and HTTPS only), TLS certificates are verified, and proxies are taken
-// from the environment.
+// from the environment. The first request sets libcurl up for the whole process.
 class PageRequest : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
