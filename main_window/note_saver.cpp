@@ -10,7 +10,6 @@
 #include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/frm_main.h"
-#include "main_window/settings.h"
 #include "system/files/whole_file_write.h"
 
 void frmMain::cmdsendtoipod_Click() {
