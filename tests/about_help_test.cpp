@@ -9,7 +9,7 @@
 #include "main_window/about_window.h"
 #include "main_window/help_window.h"
 #include "picture_button/mac_os_button.h"
-#include "support/main_window_fixture.h"
+#include "support/window/main_window_fixture.h"
 
 namespace {
 

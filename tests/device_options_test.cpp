@@ -5,8 +5,8 @@
 
 #include "main_window/device_options.h"
 #include "main_window/settings.h"
-#include "support/main_window_fixture.h"
-#include "support/player_drive.h"
+#include "support/system/player_drive.h"
+#include "support/window/main_window_fixture.h"
 
 class DeviceOptionsTest : public MainWindowTest {
 protected:

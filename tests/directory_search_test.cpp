@@ -7,7 +7,7 @@
 
 #include "core/local_names.h"
 #include "core/vb_error.h"
-#include "support/player_tree.h"
+#include "support/system/player_tree.h"
 #include "system/files/directory_search.h"
 #include "system/files/file_access.h"
 #include "system/files/file_pass.h"

@@ -7,7 +7,7 @@
 #include "core/twips.h"
 #include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
-#include "support/drive_fixtures.h"
+#include "support/system/drive_fixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/local_names.h"
 #include "core/vb_error.h"
-#include "support/drive_fixtures.h"
+#include "support/system/drive_fixtures.h"
 #include "system/drives/drive_table.h"
 #include "system/drives/volume_query.h"
 #include "system/drives/volume_records.h"

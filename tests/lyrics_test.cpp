@@ -13,7 +13,7 @@
 #include "core/vb_error.h"
 #include "picture_button/mac_os_button.h"
 #include "support/http_server.h"
-#include "support/main_window_fixture.h"
+#include "support/window/main_window_fixture.h"
 #include "system/network/page_request.h"
 
 namespace {

@@ -23,10 +23,10 @@
 #include "core/note_name.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
-#include "support/main_window_fixture.h"
-#include "support/player_drive.h"
+#include "support/system/player_drive.h"
 #include "support/tiny_volume.h"
 #include "support/volume_images.h"
+#include "support/window/main_window_fixture.h"
 
 namespace {
 

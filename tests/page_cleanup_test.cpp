@@ -3,7 +3,7 @@
 #include "controls/note_box.h"
 #include "core/page_cleanup.h"
 #include "core/twips.h"
-#include "support/main_window_fixture.h"
+#include "support/window/main_window_fixture.h"
 
 TEST(PageCleanup, DropsTagsAndPercentSpansAndCopiesTheRest) {
     const struct {

@@ -3,7 +3,7 @@
 
 #include "controls/picture_panel.h"
 #include "core/panel_slide.h"
-#include "support/main_window_fixture.h"
+#include "support/window/main_window_fixture.h"
 
 namespace {
 

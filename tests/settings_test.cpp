@@ -17,8 +17,8 @@
 #include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
-#include "support/main_window_fixture.h"
-#include "support/player_drive.h"
+#include "support/system/player_drive.h"
+#include "support/window/main_window_fixture.h"
 #include "system/files/file_system_object.h"
 #include "system/registry.h"
 

@@ -15,8 +15,8 @@
 #include "core/search_folder.h"
 #include "main_window/song_search.h"
 #include "main_window/wait_window.h"
-#include "support/main_window_fixture.h"
-#include "support/player_tree.h"
+#include "support/system/player_tree.h"
+#include "support/window/main_window_fixture.h"
 #include "system/files/tail_read_ahead.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "controls/song_grid.h"
 #include "core/genre_list.h"
 #include "core/tag_block.h"
-#include "support/main_window_fixture.h"
-#include "support/player_tree.h"
+#include "support/system/player_tree.h"
+#include "support/window/main_window_fixture.h"
 
 namespace {
 

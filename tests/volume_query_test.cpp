@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_info/kw_drive.h"
-#include "support/drive_fixtures.h"
+#include "support/system/drive_fixtures.h"
 #include "support/volume_images.h"
 #include "system/drives/drive_table.h"
 #include "system/drives/volume_query.h"

@@ -14,8 +14,8 @@
 #include "controls/song_grid.h"
 #include "main_window/settings.h"
 #include "main_window/wait_window.h"
-#include "support/main_window_fixture.h"
-#include "support/player_tree.h"
+#include "support/system/player_tree.h"
+#include "support/window/main_window_fixture.h"
 #include "system/registry.h"
 
 namespace {
