@@ -20,9 +20,9 @@
 #include "controls/note_box.h"
 #include "core/code_page.h"
 #include "core/free_space_line.h"
-#include "core/note_name.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
+#include "support/pinned_locale.h"
 #include "support/system/player_drive.h"
 #include "support/tiny_volume.h"
 #include "support/volume_images.h"
@@ -36,26 +36,6 @@ const QString closing =
     QStringLiteral("\r\n<A HREF=\"ipod:music?song=Glósóli&NowPlaying=false\">Stop This Song</A>");
 
 } // namespace
-
-TEST(NoteName, NoCharacterAFileNameCannotHoldReachesIt) {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("AC/DC"), QStringLiteral("AC_DC")},
-        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
-        {QStringLiteral("tab\there\r\nend\x7f"), QStringLiteral("tab_here__end_")},
-        {QString(QChar(0)) + QStringLiteral("x"), QStringLiteral("_x")},
-        {QStringLiteral("Sigur Rós. (live) & 'friends' - 夜"),
-         QStringLiteral("Sigur Rós. (live) & 'friends' - 夜")},
-        {QStringLiteral(".."), QStringLiteral("..")},
-        {QString(), QString()},
-    };
-    for (const auto &[text, safe] : cases)
-        EXPECT_EQ(fileNameSafe(text), safe) << text.toStdString();
-
-    EXPECT_EQ(notePath(QStringLiteral("c:"), QStringLiteral("\\Notes\\Quillsong\\"),
-                       QStringLiteral("../x"), QStringLiteral("C:\\D")),
-              u"c:\\Notes\\Quillsong\\.._x - C__D");
-    EXPECT_EQ(notePath(QStringLiteral("c:"), QStringLiteral("\\L\\"), {}, {}), u"c:\\L\\ - ");
-}
 
 class NoteSaverTest : public MainWindowTest {
 protected:

@@ -2,7 +2,6 @@
 #include <QTimer>
 
 #include "controls/picture_panel.h"
-#include "core/panel_slide.h"
 #include "support/window/main_window_fixture.h"
 
 namespace {
@@ -22,23 +21,6 @@ int runSlides(QTimer *opening, QTimer *closing, const std::function<void()> &ope
 }
 
 } // namespace
-
-TEST(PanelSlide, StepsMeetBothBoundsExactly) {
-    int height = panelSlide::closedHeight;
-    int ticks = 0;
-    for (auto tick = panelSlide::opening(height);; tick = panelSlide::opening(height)) {
-        height = tick.height;
-        ++ticks;
-        if (!tick.timerOn)
-            break;
-    }
-    EXPECT_EQ(height, 3015);
-    EXPECT_EQ(ticks, 144);
-    EXPECT_TRUE(panelSlide::opening(3015).timerOn) << "at the top a tick changes nothing";
-    EXPECT_EQ(panelSlide::opening(3015).height, 3015);
-    EXPECT_EQ(panelSlide::closing(155).height, 135);
-    EXPECT_FALSE(panelSlide::closing(155).timerOn);
-}
 
 class PanelsTest : public MainWindowTest {};
 

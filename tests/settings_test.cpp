@@ -17,6 +17,7 @@
 #include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
+#include "support/pinned_locale.h"
 #include "support/system/player_drive.h"
 #include "support/window/main_window_fixture.h"
 #include "system/files/file_system_object.h"
@@ -112,33 +113,6 @@ TEST(Registry, UnwritableOrCorruptFileNeverFailsACall) {
     EXPECT_EQ(modReg::ReadRegString(key("iPodDrive")), QString());
     modReg::WriteRegString(key("iPodDrive"), QStringLiteral("e:"));
     EXPECT_EQ(modReg::ReadRegString(key("iPodDrive")), u"e:");
-}
-
-// ---- The free-space line ----
-
-TEST(FreeSpaceLine, GroupsByThreesWithTheLocalesSeparator) {
-    struct Case {
-        QLocale locale;
-        double bytes;
-        QString line;
-    };
-    const Case cases[] = {
-        {QLocale::c(), 0, QStringLiteral("0 Bytes left on iPod")},
-        {QLocale::c(), 999, QStringLiteral("999 Bytes left on iPod")},
-        {QLocale::c(), 1048576, QStringLiteral("1,048,576 Bytes left on iPod")},
-        {QLocale(QLocale::English, QLocale::UnitedStates), 1234567890123456.0,
-         QStringLiteral("1,234,567,890,123,456 Bytes left on iPod")},
-        {QLocale(QLocale::German, QLocale::Germany), 1048576,
-         QStringLiteral("1.048.576 Bytes left on iPod")},
-        // Indian grouping would give 10,48,576: the format always groups by threes.
-        {QLocale(QLocale::English, QLocale::India), 1048576,
-         QStringLiteral("1,048,576 Bytes left on iPod")},
-        {QLocale::c(), 1000.4, QStringLiteral("1,000 Bytes left on iPod")},
-    };
-    for (const Case &c : cases) {
-        PinnedLocale pinned(c.locale);
-        EXPECT_EQ(freeSpaceLine(c.bytes), c.line) << c.locale.name().toStdString();
-    }
 }
 
 // ---- The drive list ----

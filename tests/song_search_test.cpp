@@ -12,7 +12,6 @@
 #include "controls/mouse_label.h"
 #include "controls/song_grid.h"
 #include "core/local_names.h"
-#include "core/search_folder.h"
 #include "main_window/song_search.h"
 #include "main_window/wait_window.h"
 #include "support/system/player_tree.h"
@@ -107,23 +106,6 @@ std::vector<frmWait *> waitWindows() {
 }
 
 } // namespace
-
-TEST(SongSearch, StripNullsCutsAtTheFirstNul) {
-    struct Case {
-        QString in;
-        QString out;
-    };
-    const Case cases[] = {
-        {QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def"), QStringLiteral("abc")},
-        {QStringLiteral("abc"), QStringLiteral("abc")},
-        {QString(QChar(u'\0')) + QStringLiteral("abc"), QString()},
-        {QString(), QString()},
-    };
-    for (Case c : cases) {
-        EXPECT_EQ(StripNulls(c.in), c.out);
-        EXPECT_EQ(c.in, c.out) << "the argument is cut as well";
-    }
-}
 
 TEST(SongSearch, EachFolderKeepsThePlatformOrderAndListsItsOwnFilesFirst) {
     PlayerTree player;

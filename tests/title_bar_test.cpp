@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "controls/mouse_label.h"
-#include "core/title_bar.h"
 #include "main_window/about_window.h"
 #include "main_window/help_window.h"
 #include "picture_button/mac_os_button.h"
@@ -106,13 +105,6 @@ TEST_F(TitleBarTest, EveryDragElementAndNothingElseDragsTheWindowWithAnyButton) 
         sendMouse(other, QEvent::MouseButtonRelease, Qt::RightButton, press + offset);
         EXPECT_EQ(w.pos(), start) << other->objectName().toStdString();
     }
-}
-
-TEST(TitleBarLogic, RollUpSwapsOnlyTheTwoHeights) {
-    const std::pair<int, int> cases[] = {{3870, 285},  {285, 3870}, {3000, 3000},
-                                         {3855, 3855}, {300, 300},  {0, 0}};
-    for (const auto &[before, after] : cases)
-        EXPECT_EQ(titleBar::rolledHeight(before), after) << before;
 }
 
 TEST_F(TitleBarTest, RollUpKeepsTheTopEdgeAndTheControls) {

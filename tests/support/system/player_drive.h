@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
+#include "support/pinned_locale.h"
 #include "system/files/windows_path.h"
 
 // A temporary player tree (iPod_Control/Device, Notes) mapped to d: with the label "IPOD",
@@ -37,14 +37,4 @@ public:
 private:
     QTemporaryDir m_system;
     QTemporaryDir m_player;
-};
-
-// Runs a test under one locale and puts the earlier one back.
-class PinnedLocale {
-public:
-    explicit PinnedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~PinnedLocale() { QLocale::setDefault(m_old); }
-
-private:
-    QLocale m_old;
 };

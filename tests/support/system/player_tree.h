@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/song_files.h"
 #include "system/files/windows_path.h"
 
 // A temporary player mapped to a drive letter for one test; the drive table goes back to
@@ -61,19 +62,3 @@ private:
     QChar m_letter;
     std::vector<QByteArray> m_rawFiles;
 };
-
-// A 128-byte ID3v1 block: title and artist padded with NULs to 30 bytes.
-inline QByteArray tagBlock(const QByteArray &artist, const QByteArray &title, int genre = 255,
-                           const QByteArray &marker = "TAG") {
-    QByteArray block(128, '\0');
-    block.replace(0, 3, marker.left(3));
-    block.replace(3, std::min<qsizetype>(title.size(), 30), title.left(30));
-    block.replace(33, std::min<qsizetype>(artist.size(), 30), artist.left(30));
-    block[127] = static_cast<char>(genre);
-    return block;
-}
-
-// A small MP3 file: some sound, then the tag.
-inline QByteArray songFile(const QByteArray &artist, const QByteArray &title, int genre = 255) {
-    return QByteArray(200, '\xff') + tagBlock(artist, title, genre);
-}
