@@ -15,8 +15,8 @@
 #include "main_window/song_search.h"
 #include "main_window/wait_window.h"
 #include "support/system/player_tree.h"
+#include "support/thread_count.h"
 #include "support/window/main_window_fixture.h"
-#include "system/files/tail_read_ahead.h"
 
 namespace {
 
@@ -88,12 +88,6 @@ QStringList column(const SongGrid &grid, int col) {
     for (int r = 1; r < grid.Rows(); ++r)
         cells << grid.TextMatrix(r, col);
     return cells;
-}
-
-int threadCount() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
-                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                .size());
 }
 
 std::vector<frmWait *> waitWindows() {
@@ -286,23 +280,6 @@ TEST_F(ListingTest, SearchFolderRule) {
     EXPECT_TRUE(
         column(*w.lstFiles, 0).contains(QStringLiteral("p:\\iPod_Control\\Music\\F00\\one.mp3")))
         << "exactly one backslash between the folder and the name";
-}
-
-TEST(TailReadAhead, HelpersStopWhenItGoesAndNeverOpenWhatThePassWouldNot) {
-    PlayerTree player;
-    player.file(QStringLiteral("iPod_Control/a.mp3"), songFile("A", "B"));
-    player.file(QStringLiteral("iPod_Control/short.mp3"), "x");
-    // A pipe blocks whoever opens it for reading until someone writes: the pass never opens
-    // it (it has no length), and neither may a helper, or stopping would wait for ever.
-    ASSERT_EQ(::mkfifo(player.local(QStringLiteral("iPod_Control/pipe.mp3")).toUtf8(), 0644), 0);
-    const int before = threadCount();
-    {
-        TailReadAhead readAhead;
-        for (const char *name : {"a.mp3", "short.mp3", "pipe.mp3", "gone.mp3", "A.MP3"})
-            readAhead.add(player.windows(QStringLiteral("iPod_Control/") + QLatin1String(name)));
-        EXPECT_GT(threadCount(), before);
-    }
-    EXPECT_EQ(threadCount(), before);
 }
 
 TEST_F(ListingTest, TheFileLayersHelpersEndWithTheTagPassAndChangeNoRow) {
