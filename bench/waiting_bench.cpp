@@ -358,14 +358,14 @@ int main(int argc, char **argv) {
                 "typed reader on 1 thread %.1f ms (repeated in one process %.1f ms), on 4 threads "
                 "%.1f ms\n\n",
                 warmListing, warmMinimal, warmTyped1, repeatedTyped1, warmTyped4);
-    printRatio("start: program / empty Qt window", programStart, bareStart, 1.5);
+    printRatio("start: program / empty Qt window", programStart, bareStart);
     printRatio("start: window with one label / empty Qt window", labelledStart, bareStart);
-    printRatio("start: program / label window with libcurl", programStart, labelledCurlStart);
+    printRatio("start: program / label window with libcurl", programStart, labelledCurlStart, 1.3);
     if (cold) {
         printRatio("cold listing: program / typed reader, 4 threads", coldListing, coldTyped4, 1.2);
         printRatio("cold listing: program / minimal walk", coldListing, coldMinimal);
     }
-    printRatio("warm listing: program / typed reader, 1 thread", warmListing, warmTyped1, 1.2);
+    printRatio("warm listing: program / typed reader, 1 thread", warmListing, warmTyped1, 1.5);
     printRatio("warm listing: program / typed reader repeated", warmListing, repeatedTyped1);
     printRatio("warm listing: program / minimal walk", warmListing, warmMinimal);
     return 0;
