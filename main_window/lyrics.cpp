@@ -8,8 +8,6 @@
 #include "core/lyrics_mode.h"
 #include "core/lyrics_request.h"
 #include "core/skip_steps.h"
-#include "core/twips.h"
-#include "core/vb_error.h"
 #include "main_window/frm_main.h"
 #include "picture_button/mac_os_button.h"
 #include "system/network/page_request.h"
