@@ -18,7 +18,9 @@ std::optional<RememberedLetter> parseLine(const QByteArray &line) {
     const qsizetype second = line.indexOf(' ', first + 1);
     if (first != 2 || line[1] != ':' || second < 0 || second + 1 >= line.size())
         return std::nullopt;
-    const char letter = line[0];
+    char letter = line[0];
+    if (letter >= 'A' && letter <= 'Z')
+        letter += 'a' - 'A';
     if (letter < 'a' || letter > 'z')
         return std::nullopt;
     bool ok = false;
@@ -46,16 +48,21 @@ std::vector<RememberedLetter> read(const QString &file) {
     QFile stored(file);
     if (!stored.open(QIODevice::ReadOnly))
         return {};
-    QList<QByteArray> lines = stored.readAll().split('\n');
-    lines.removeLast(); // what follows the last line break is no whole line
+    const QByteArray text = stored.readAll();
+    // The writer escapes every CR and LF of a volume and every byte outside ASCII, and puts the
+    // file in place only once it is whole: a raw CR or LF is always a line end, however an
+    // editor last saved the file, and a byte-order mark or a last line without its end is an
+    // editor's.
+    const QByteArray byteOrderMark = "\xEF\xBB\xBF";
     std::vector<RememberedLetter> letters;
-    for (QByteArray &line : lines) {
-        // A file saved with CR LF line ends: the writer escapes every CR of a volume, so one
-        // before the line break belongs to the line end.
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (const auto record = parseLine(line))
+    for (qsizetype start = text.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+         start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        if (const auto record = parseLine(text.mid(start, end - start)))
             letters.push_back(*record);
+        start = end + (text.mid(end, 2) == "\r\n" ? 2 : 1);
     }
     return letters;
 }

@@ -14,9 +14,10 @@ namespace driveLetterFile {
 // $XDG_STATE_HOME/Orvanta/Quillsong.drives, the state folder being ~/.local/state by default.
 QString path();
 
-// The records the file holds, its lines ended with LF or CR LF. A missing or unreadable file
-// holds none; a line that cannot be read, the last one included when the file was cut short,
-// is passed over.
+// The records the file holds, read as a person may have left it after an editor: lines ended
+// with LF, CR LF or CR alone, the last one with or without its end, a UTF-8 byte-order mark
+// first, a letter in either case. A missing or unreadable file holds none; a line that cannot
+// be read is passed over.
 std::vector<RememberedLetter> read(const QString &file);
 
 // Writes the records as a new file that replaces the old one only once it is whole; false

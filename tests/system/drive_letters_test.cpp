@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,24 +58,70 @@ TEST(DriveLetterFile, KeepsEveryVolumeAsItWasWrittenAndTheFileWhole) {
     EXPECT_TRUE(driveLetterFile::read(dir.filePath(QStringLiteral("missing"))).empty());
 }
 
-// A file saved by an editor that ends its lines with CR LF: the CR is the line end's, while a
-// CR escaped in a volume stays the volume's.
-TEST(DriveLetterFile, ReadsLinesEndedWithCrLf) {
+// A well-formed file as a person may leave it after an editor, each edit alone and all at
+// once: the present volumes, on the first and last lines among others, keep their letters, and
+// the file written back once a new volume is given one holds every record in the program's own
+// form. A CR escaped in a volume stays the volume's.
+TEST(DriveLetterFile, ReadsTheFileAsAPersonEditedIt) {
+    const QByteArray written = "d: 1700000000 uuid 1A2B-3C4D\n"
+                               "e: 1700000001 label 5 X%0D\n"
+                               "f: 1700000002 label 8011120640 MUSIC\n"
+                               "g: 1700000003 device /dev/sdc1\n";
+    using Edit = std::function<QByteArray(QByteArray)>;
+    const auto endedBy = [](const char *end) -> Edit {
+        return [end](QByteArray text) { return text.replace("\n", end); };
+    };
+    const Edit noLastEnd = [](QByteArray text) {
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        return text;
+    };
+    const Edit byteOrderMark = [](QByteArray text) { return "\xEF\xBB\xBF" + text; };
+    const Edit upperCase = [](QByteArray text) {
+        for (qsizetype at = 0; at < text.size(); at = text.indexOf('\n', at) + 1)
+            text[at] = char(text[at] - 'a' + 'A');
+        return text;
+    };
+    const struct {
+        const char *what;
+        std::vector<Edit> edits; // in this order
+    } cases[] = {
+        {"as written", {}},
+        {"lines ended by CR LF", {endedBy("\r\n")}},
+        {"lines ended by CR alone", {endedBy("\r")}},
+        {"no end to the last line", {noLastEnd}},
+        {"no end to the last line after CR LF", {endedBy("\r\n"), noLastEnd}},
+        {"a UTF-8 byte-order mark", {byteOrderMark}},
+        {"upper-case letters", {upperCase}},
+        {"all of them", {upperCase, endedBy("\r"), noLastEnd, byteOrderMark}},
+    };
+    // The new volume is mounted first, so that it would take any letter a lost line set free.
+    const auto volumes =
+        mounted({"uuid 0F0F-1234", "device /dev/sdc1", "uuid 1A2B-3C4D", "label 8011120640 MUSIC"});
+    const std::string rewritten = "d: 1800000000 uuid 1A2B-3C4D\n"
+                                  "e: 1700000001 label 5 X%0D\n"
+                                  "f: 1800000000 label 8011120640 MUSIC\n"
+                                  "g: 1800000000 device /dev/sdc1\n"
+                                  "h: 1800000000 uuid 0F0F-1234\n";
+
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
-    QFile stored(file);
-    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-    stored.write("d: 5 uuid 1A2B-3C4D\r\ne: 6 label 5 X%0D\r\nf: 7 label 5 Y\r\r\ng: 8 C\r");
-    stored.close();
-    const struct {
-        char16_t letter;
-        const char *volume;
-    } expected[] = {{u'd', "uuid 1A2B-3C4D"}, {u'e', "label 5 X\r"}, {u'f', "label 5 Y\r"}};
-    const auto read = driveLetterFile::read(file);
-    ASSERT_EQ(read.size(), std::size(expected));
-    for (size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].letter, QChar(expected[i].letter));
-        EXPECT_EQ(read[i].volume, QString::fromUtf8(expected[i].volume));
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        QByteArray contents = written;
+        for (const Edit &edit : test.edits)
+            contents = edit(contents);
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(contents);
+        stored.close();
+
+        const Lettering lettering =
+            driveLetters::give(volumes, driveLetterFile::read(file), 1800000000);
+        EXPECT_EQ(lettersOf(volumes, lettering).toStdString(), "hgdf");
+        ASSERT_TRUE(driveLetterFile::write(file, lettering.remembered));
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll().toStdString(), rewritten);
     }
 }
 
@@ -87,9 +136,10 @@ TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
         size_t records;
     } cases[] = {
         {"empty", "", 0},
-        {"cut short", "d: 5 A\ne: 6 B\nf: 7 C", 2},
+        {"no end to the last line", "d: 5 A\ne: 6 B\nf: 7 C", 3},
+        {"cut inside the last line", "d: 5 A\ne: 6 B\nf: 7", 2},
         {"unknown lines",
-         QByteArrayLiteral("Quillsong\n\nd: x A\ndd: 5 A\nd: 5\nD: 5 A\n\x00\xff\nf: 5 A\n"), 1},
+         QByteArrayLiteral("Quillsong\n\nd: x A\ndd: 5 A\nd: 5\n[: 5 A\n\x00\xff\nf: 5 A\n"), 1},
         {"two volumes on one letter", "d: 1 A\nd: 2 B\n", 2},
         {"one volume on two letters", "d: 1 A\ne: 2 A\n", 2},
         {"thirty volumes", thirty, 30},
@@ -112,9 +162,11 @@ TEST(DriveLetterFile, DamagedContentsStillGiveEachVolumeOneLetter) {
 }
 
 // Every damage of a few kinds to one file of three present and three absent volumes (a changed
-// byte, a cut, a doubled line, each to the file with LF and with CR LF line ends): a present
-// volume whose own line is still whole keeps its letter, every volume keeps the letter it is
-// given in the runs after, and no letter goes to two volumes.
+// byte, a cut, a doubled line, each to the file with LF, CR LF and CR alone as line ends, and
+// with CR LF after a byte-order mark and with upper-case letters): a present volume whose own
+// line is still whole keeps its letter, every volume keeps the letter it is given in the runs
+// after, and no letter goes to two volumes. A cut that ends at a line end leaves the last line
+// whole without its end.
 TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
     const struct {
         char letter;
@@ -125,20 +177,17 @@ TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
         {'f', "label 16008609792 BACKUP", false}, {'g', "label 8011120640 MUSIC", true},
         {'j', "path /media/ann/cam", false},      {'h', "device /dev/sdc1", true},
     };
-    QByteArrayList lines;
     QStringList present;
-    QByteArrayList presentLines;
     QString presentLetters;
     for (const auto &record : records) {
-        lines.append(record.letter + QByteArray(": 1700000000 ") + record.volume);
         if (record.present) {
             present.append(QString::fromUtf8(record.volume));
-            presentLines.append(lines.back());
             presentLetters += QChar(record.letter);
         }
     }
     present.append(QStringLiteral("uuid 0F0F-1234")); // seen for the first time
     const auto volumes = mounted(present);
+    const QByteArray byteOrderMark = "\xEF\xBB\xBF";
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Quillsong.drives"));
@@ -146,6 +195,7 @@ TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
     // milliseconds on a disk that discards freed blocks.
     QFile stored(file);
     ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    QByteArrayList presentLines; // as the form at hand writes them
     // `unsure` is a present volume's letter that the damage gave to another present volume's
     // line: both lines then claim it and nothing tells which is right, so that volume alone
     // is not held to its letter.
@@ -154,12 +204,10 @@ TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
         stored.write(contents);
         stored.resize(contents.size());
         stored.flush();
-        QList<QByteArray> whole = contents.split('\n');
-        whole.removeLast();
-        for (QByteArray &line : whole) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-        }
+        QByteArray lines = contents;
+        if (lines.startsWith(byteOrderMark))
+            lines.remove(0, byteOrderMark.size());
+        const QByteArrayList whole = lines.replace("\r\n", "\n").replace('\r', '\n').split('\n');
 
         const Lettering lettering = driveLetters::give(volumes, driveLetterFile::read(file), 10);
         const QString letters = lettersOf(volumes, lettering);
@@ -176,24 +224,38 @@ TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
 
     // A line's first byte is tried as every letter, each a claim of its own; anywhere else one
     // letter stands for all, as any of them leaves the line unreadable or names another volume.
-    const QByteArray everyLetter = QByteArrayLiteral("cdefghijklmnopqrstuvwxyzD");
+    const QByteArray everyLetter = QByteArrayLiteral("cdefghijklmnopqrstuvwxyzDG");
     const QByteArray others = QByteArrayLiteral("\n\r :0%");
-    for (const char *end : {"\n", "\r\n"}) {
+    const struct {
+        const char *end;
+        bool edited; // a byte-order mark first, the letters in upper case
+    } forms[] = {{"\n", false}, {"\r\n", false}, {"\r", false}, {"\r\n", true}};
+    for (const auto &form : forms) {
+        const QByteArray start = form.edited ? byteOrderMark : QByteArray();
         QByteArrayList text;
-        for (const QByteArray &line : lines)
-            text.append(line + end);
-        const QByteArray original = text.join();
+        QList<qsizetype> lineStarts;
+        presentLines.clear();
+        for (const auto &record : records) {
+            const char letter = form.edited ? char(record.letter - 'a' + 'A') : record.letter;
+            const QByteArray line = letter + QByteArray(": 1700000000 ") + record.volume;
+            if (record.present)
+                presentLines.append(line);
+            lineStarts.append(start.size() + text.join().size());
+            text.append(line + form.end);
+        }
+        const QByteArray original = start + text.join();
         check(original);
-        for (qsizetype at = 0, line = 0; at < original.size(); ++at) {
-            const bool lineStart = at == 0 || original[at - 1] == '\n';
-            const bool letterOfPresent = lineStart && records[line++].present;
-            for (const char byte : (lineStart ? everyLetter : QByteArray("x")) + others) {
+        for (qsizetype at = 0; at < original.size(); ++at) {
+            const qsizetype line = lineStarts.indexOf(at);
+            const bool letterOfPresent = line >= 0 && records[line].present;
+            for (const char byte : (line >= 0 ? everyLetter : QByteArray("x")) + others) {
                 if (byte == original[at])
                     continue;
                 QByteArray changed = original;
                 changed[at] = byte;
-                check(changed, letterOfPresent && presentLetters.contains(QChar(byte)) ? QChar(byte)
-                                                                                       : QChar());
+                const QChar claimed = QChar(byte).toLower();
+                check(changed,
+                      letterOfPresent && presentLetters.contains(claimed) ? claimed : QChar());
             }
             check(original.left(at));
         }
@@ -201,7 +263,7 @@ TEST(DriveLetterFile, NoDamageMovesAPresentVolumeWhoseLineIsWhole) {
             for (qsizetype to = 0; to <= text.size(); ++to) {
                 QByteArrayList doubled = text;
                 doubled.insert(to, text[copied]);
-                check(doubled.join());
+                check(start + doubled.join());
             }
         }
     }
