@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include "core/code_page.h"
@@ -86,6 +87,7 @@ PageAnswer PageRequest::OpenURL(const QString &address) const {
     CURL *curl = handle.get();
 
     const QByteArray url = address.toUtf8();
+    const QByteArray trustedAuthorities = QFile::encodeName(m_trustedAuthoritiesFile);
     QByteArray body;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -97,6 +99,10 @@ PageAnswer PageRequest::OpenURL(const QString &address) const {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trustedAuthorities.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, trustedAuthorities.constData());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr); // those authorities alone
+    }
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can undo
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillsong/1.0");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);

@@ -21,6 +21,9 @@ public:
 
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The certificate authorities to trust, a PEM file; empty for the system's own store.
+    QString trustedAuthoritiesFile() const { return m_trustedAuthoritiesFile; }
+    void setTrustedAuthoritiesFile(const QString &file) { m_trustedAuthoritiesFile = file; }
 
     // The answer, whatever its status; throws VbError when none came within the time-out
     // (no connection, a refused or unusable address, a broken transfer) or when its body,
@@ -29,6 +32,7 @@ public:
 
 private:
     std::chrono::milliseconds m_timeout = defaultTimeout;
+    QString m_trustedAuthoritiesFile;
 };
 
 // A body as text: in the charset the Content-Type declares, else UTF-8 when the bytes are

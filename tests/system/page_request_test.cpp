@@ -2,6 +2,7 @@
 
 #include "core/vb_error.h"
 #include "support/http_server.h"
+#include "support/loopback_certificate.h"
 #include "system/network/page_request.h"
 
 namespace {
@@ -87,6 +88,35 @@ TEST(PageRequest, FollowsRedirectsOverHttpOnly) {
     EXPECT_EQ(request.OpenURL(server.address(u"/moved"_qs)).text, u"arrived"_qs);
     EXPECT_EQ(failureOf(request, server.address(u"/to-file"_qs)), noAnswer);
     EXPECT_EQ(server.targets(), (std::vector<std::string>{"/moved", "/final", "/to-file"}));
+}
+
+TEST(PageRequest, TakesAnHttpsPageOnlyFromAServerWithATrustedCertificateForItsName) {
+    const LoopbackCertificate certificate;
+    const LoopbackCertificate stranger;
+    HttpServer server(
+        certificate, [](const std::string &) { return httpAnswer(200, "page"); }, 4);
+    const struct {
+        const char *name;
+        QString authorities; // empty to leave the default, the system's store
+        QString address;
+        bool fails;
+    } cases[] = {
+        {"trusted", certificate.authoritiesFile(), server.address(u"/page"_qs), false},
+        {"unknown to the system", {}, server.address(u"/page"_qs), true},
+        {"another authority", stranger.authoritiesFile(), server.address(u"/page"_qs), true},
+        {"for another name", certificate.authoritiesFile(),
+         server.address(u"/page"_qs).replace(u"127.0.0.1"_qs, u"localhost"_qs), true},
+    };
+    for (const auto &c : cases) {
+        PageRequest request;
+        if (!c.authorities.isEmpty())
+            request.setTrustedAuthoritiesFile(c.authorities);
+        if (c.fails)
+            EXPECT_EQ(failureOf(request, c.address), noAnswer) << c.name;
+        else
+            EXPECT_EQ(request.OpenURL(c.address).text, u"page"_qs) << c.name;
+    }
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/page"});
 }
 
 TEST(PageRequest, ABodyOverTheLimitOnceDecodedFailsAndStopsTheTransfer) {
