@@ -9,8 +9,9 @@
 #include "core/page_answer.h"
 
 // The page request: one blocking GET, with no event loop while it waits. Redirects are
-// followed (over HTTP and HTTPS only), TLS certificates are verified, and proxies are taken
-// from the environment. The first request sets libcurl up for the whole process.
+// followed over HTTP and HTTPS, except that a request to an HTTPS address never leaves HTTPS: a
+// redirect from it to plain HTTP fails the request. TLS certificates are verified, and proxies
+// are taken from the environment. The first request sets libcurl up for the whole process.
 class PageRequest : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
