@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include "core/code_page.h"
@@ -54,6 +55,30 @@ VbError noAnswer(const QString &description) {
     return VbError(static_cast<int>(PageRequestError::NoAnswer), description);
 }
 
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// The address as libcurl reads it for a request, which guesses a scheme where none is given;
+// the request is then made from this very parse, so the rules set by its scheme hold for it.
+UrlHandle parsedAddress(const QString &address) {
+    UrlHandle url(curl_url(), curl_url_cleanup);
+    if (!url)
+        throw noAnswer(QStringLiteral("Cannot start a request"));
+    const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, address.toUtf8().constData(),
+                                          CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME);
+    if (parsed != CURLUE_OK)
+        throw noAnswer(QString::fromUtf8(curl_url_strerror(parsed)));
+    return url;
+}
+
+bool isHttps(CURLU *url) {
+    char *scheme = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+        return false;
+    const bool https = qstricmp(scheme, "https") == 0;
+    curl_free(scheme);
+    return https;
+}
+
 } // namespace
 
 QString pageText(const QByteArray &body, const QByteArray &contentType) {
@@ -79,24 +104,33 @@ PageAnswer PageRequest::OpenURL(const QString &address) const {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK)
         throw noAnswer(QString::fromUtf8(curl_easy_strerror(initialised)));
+    // Made first, so that it outlives the handle that reads it.
+    const UrlHandle url = parsedAddress(address);
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
                                                                      curl_easy_cleanup);
     if (!handle)
         throw noAnswer(QStringLiteral("Cannot start a request"));
     CURL *curl = handle.get();
 
-    const QByteArray url = address.toUtf8();
+    const QByteArray trustedAuthorities = QFile::encodeName(m_trustedAuthoritiesFile);
     QByteArray body;
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_CURLU, url.get());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A page asked for over HTTPS is never taken from plain HTTP, where anyone on the way could
+    // read the request or change the answer.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
+                     isHttps(url.get()) ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trustedAuthorities.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, trustedAuthorities.constData());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr); // those authorities alone
+    }
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can undo
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillsong/1.0");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);

@@ -9,8 +9,9 @@
 #include "core/page_answer.h"
 
 // The page request: one blocking GET, with no event loop while it waits. Redirects are
-// followed (over HTTP and HTTPS only), TLS certificates are verified, and proxies are taken
-// from the environment. The first request sets libcurl up for the whole process.
+// followed over HTTP and HTTPS, except that a request to an HTTPS address never leaves HTTPS: a
+// redirect from it to plain HTTP fails the request. TLS certificates are verified, and proxies
+// are taken from the environment. The first request sets libcurl up for the whole process.
 class PageRequest : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
@@ -21,6 +22,9 @@ public:
 
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The certificate authorities to trust, a PEM file; empty for the system's own store.
+    QString trustedAuthoritiesFile() const { return m_trustedAuthoritiesFile; }
+    void setTrustedAuthoritiesFile(const QString &file) { m_trustedAuthoritiesFile = file; }
 
     // The answer, whatever its status; throws VbError when none came within the time-out
     // (no connection, a refused or unusable address, a broken transfer) or when its body,
@@ -29,6 +33,7 @@ public:
 
 private:
     std::chrono::milliseconds m_timeout = defaultTimeout;
+    QString m_trustedAuthoritiesFile;
 };
 
 // A body as text: in the charset the Content-Type declares, else UTF-8 when the bytes are

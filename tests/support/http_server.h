@@ -10,6 +10,9 @@
 
 #include <QString>
 
+class LoopbackCertificate;
+struct ssl_ctx_st;
+
 struct HttpResponse {
     int status = 200;
     std::string reason = "OK";
@@ -21,20 +24,25 @@ struct HttpResponse {
     bool endless = false;
 };
 
-// A small HTTP server on 127.0.0.1 in a thread of its own. It answers one request per
-// connection, at most `requests` of them, and stops by itself after that or after a few
-// idle seconds; the destructor stops it at once.
+// A small HTTP server on 127.0.0.1 in a thread of its own, plain or over TLS. It answers one
+// request per connection, at most `requests` of them, and stops by itself after that or after a
+// few idle seconds; the destructor stops it at once. A connection whose TLS handshake fails
+// counts as a request, with no target.
 class HttpServer {
+    class Connection;
+
 public:
     using Handler = std::function<HttpResponse(const std::string &target)>;
 
     explicit HttpServer(Handler handler, int requests = 1);
+    // Over TLS, showing the certificate (which need not outlive the server).
+    HttpServer(const LoopbackCertificate &certificate, Handler handler, int requests = 1);
     ~HttpServer();
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
 
     int port() const { return m_port; }
-    // "http://127.0.0.1:<port>" followed by the path.
+    // "http://127.0.0.1:<port>" (https over TLS) followed by the path.
     QString address(const QString &path) const;
     // The request targets received so far, in order.
     std::vector<std::string> targets() const;
@@ -42,12 +50,14 @@ public:
     std::size_t bodyBytesSent() const { return m_bodyBytesSent; }
 
 private:
+    HttpServer(ssl_ctx_st *tls, Handler handler, int requests);
     void run(int requests);
-    void answer(int connection);
-    void sendBody(int connection, const std::string &body);
-    void sendEndlessBody(int connection);
+    void answer(Connection &connection);
+    void sendBody(Connection &connection, const std::string &body);
+    void sendEndlessBody(Connection &connection);
 
     Handler m_handler;
+    ssl_ctx_st *m_tls = nullptr;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

@@ -2,6 +2,7 @@
 
 #include "core/vb_error.h"
 #include "support/http_server.h"
+#include "support/loopback_certificate.h"
 #include "system/network/page_request.h"
 
 namespace {
@@ -17,6 +18,14 @@ int failureOf(const PageRequest &request, const QString &address) {
 }
 
 constexpr int noAnswer = static_cast<int>(PageRequestError::NoAnswer);
+
+HttpResponse redirectTo(const QString &address) {
+    HttpResponse response;
+    response.status = 302;
+    response.reason = "Found";
+    response.headers = {{"Location", address.toStdString()}};
+    return response;
+}
 
 } // namespace
 
@@ -87,6 +96,86 @@ TEST(PageRequest, FollowsRedirectsOverHttpOnly) {
     EXPECT_EQ(request.OpenURL(server.address(u"/moved"_qs)).text, u"arrived"_qs);
     EXPECT_EQ(failureOf(request, server.address(u"/to-file"_qs)), noAnswer);
     EXPECT_EQ(server.targets(), (std::vector<std::string>{"/moved", "/final", "/to-file"}));
+}
+
+TEST(PageRequest, AnHttpsAddressIsNeverLeftForPlainHttp) {
+    const LoopbackCertificate certificate;
+    HttpServer plain([](const std::string &) { return httpAnswer(200, "plain page"); }, 10);
+    const QString plainPage = plain.address(u"/page"_qs);
+    HttpServer other(
+        certificate,
+        [&](const std::string &target) {
+            return target == "/to-plain" ? redirectTo(plainPage) : httpAnswer(200, "other page");
+        },
+        10);
+    const QString otherPage = other.address(u"/page"_qs);
+    const QString otherToPlain = other.address(u"/to-plain"_qs);
+    const auto redirects = [&](const std::string &target) {
+        if (target == "/to-plain")
+            return redirectTo(plainPage);
+        if (target == "/to-here")
+            return redirectTo(u"/page"_qs);
+        if (target == "/to-other")
+            return redirectTo(otherPage);
+        if (target == "/via-other")
+            return redirectTo(otherToPlain);
+        return httpAnswer(200, "page");
+    };
+    HttpServer secure(certificate, redirects, 20);
+    HttpServer insecure(redirects, 10);
+    const struct {
+        QString address;
+        QString text; // empty when the request fails
+    } cases[] = {
+        {secure.address(u"/to-plain"_qs), {}},
+        {secure.address(u"/to-plain"_qs).replace(u"https:"_qs, u"HTTPS:"_qs), {}},
+        {secure.address(u"/via-other"_qs), {}}, // a second hop, from another HTTPS server
+        {secure.address(u"/to-here"_qs), u"page"_qs},
+        {secure.address(u"/to-other"_qs), u"other page"_qs},
+        // A plain address may still be sent on to either.
+        {insecure.address(u"/to-other"_qs), u"other page"_qs},
+        {insecure.address(u"/to-here"_qs), u"page"_qs},
+    };
+    PageRequest request;
+    request.setTrustedAuthoritiesFile(certificate.authoritiesFile());
+
+    for (const auto &c : cases) {
+        if (c.text.isEmpty())
+            EXPECT_EQ(failureOf(request, c.address), noAnswer) << c.address.toStdString();
+        else
+            EXPECT_EQ(request.OpenURL(c.address).text, c.text) << c.address.toStdString();
+    }
+    EXPECT_TRUE(plain.targets().empty()) << "nothing asked for over plain HTTP";
+    EXPECT_EQ(other.targets(), (std::vector<std::string>{"/to-plain", "/page", "/page"}));
+}
+
+TEST(PageRequest, TakesAnHttpsPageOnlyFromAServerWithATrustedCertificateForItsName) {
+    const LoopbackCertificate certificate;
+    const LoopbackCertificate stranger;
+    HttpServer server(
+        certificate, [](const std::string &) { return httpAnswer(200, "page"); }, 4);
+    const struct {
+        const char *name;
+        QString authorities; // empty to leave the default, the system's store
+        QString address;
+        bool fails;
+    } cases[] = {
+        {"trusted", certificate.authoritiesFile(), server.address(u"/page"_qs), false},
+        {"unknown to the system", {}, server.address(u"/page"_qs), true},
+        {"another authority", stranger.authoritiesFile(), server.address(u"/page"_qs), true},
+        {"for another name", certificate.authoritiesFile(),
+         server.address(u"/page"_qs).replace(u"127.0.0.1"_qs, u"localhost"_qs), true},
+    };
+    for (const auto &c : cases) {
+        PageRequest request;
+        if (!c.authorities.isEmpty())
+            request.setTrustedAuthoritiesFile(c.authorities);
+        if (c.fails)
+            EXPECT_EQ(failureOf(request, c.address), noAnswer) << c.name;
+        else
+            EXPECT_EQ(request.OpenURL(c.address).text, u"page"_qs) << c.name;
+    }
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/page"});
 }
 
 TEST(PageRequest, ABodyOverTheLimitOnceDecodedFailsAndStopsTheTransfer) {
