@@ -33,6 +33,7 @@ constexpr ErrnoMapping errnoMappings[] = {
     {ENOTDIR, ErrorNumber::PathNotFound},
     {ENAMETOOLONG, ErrorNumber::PathNotFound},
     {ELOOP, ErrorNumber::PathNotFound},
+    {EXDEV, ErrorNumber::PathNotFound}, // a link leading off the drive names nothing on it
     {ETXTBSY, ErrorNumber::FileAlreadyOpen},
     {EBUSY, ErrorNumber::FileAlreadyOpen},
     {EIO, ErrorNumber::DeviceIoError},

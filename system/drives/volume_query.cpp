@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include "core/local_names.h"
 #include "system/drives/volume_records.h"
 #include "system/files/local_path.h"
+#include "system/files/unique_fd.h"
+#include "system/files/windows_path.h"
 
 namespace {
 
@@ -194,15 +197,13 @@ bool SystemVolumeQuery::diskFreeSpace(const QByteArray &directory,
                                       quint64 &freeBytesAvailableToCaller, quint64 &totalBytes,
                                       quint64 &totalFreeBytes) {
     // Any folder of a volume will do, as with the system's own call.
-    const auto path = windowsPath::resolve(codePage::toUnicode(directory));
-    if (!path || !isLocalFolder(localNames::encode(*path)))
+    const UniqueFd folder(windowsPath::open(codePage::toUnicode(directory), O_PATH | O_DIRECTORY));
+    struct statvfs figures {};
+    if (!folder.valid() || fstatvfs(folder.get(), &figures) != 0)
         return false;
-    const auto figures = figuresOf(*path);
-    if (!figures)
-        return false;
-    freeBytesAvailableToCaller = quint64(figures->f_bavail) * figures->f_frsize;
-    totalBytes = quint64(figures->f_blocks) * figures->f_frsize;
-    totalFreeBytes = quint64(figures->f_bfree) * figures->f_frsize;
+    freeBytesAvailableToCaller = quint64(figures.f_bavail) * figures.f_frsize;
+    totalBytes = quint64(figures.f_blocks) * figures.f_frsize;
+    totalFreeBytes = quint64(figures.f_bfree) * figures.f_frsize;
     return true;
 }
 

@@ -4,10 +4,11 @@
 #include <climits>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "core/local_names.h"
-#include "system/files/local_path.h"
+#include "system/files/windows_path.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ public:
             type = EntryType::Folder;
             break;
         case DT_LNK:
+            type = EntryType::Link;
+            break;
         case DT_UNKNOWN:
-            type = EntryType::Unknown; // a link is followed: only a look at its target tells
+            type = EntryType::Unknown;
             break;
         default:
             type = EntryType::Other;
@@ -43,10 +46,15 @@ private:
 
 class FileSystemListing : public FolderListing {
 public:
-    std::unique_ptr<FolderReader> open(const QString &localFolder) override {
-        DIR *dir = opendir(localNames::encode(localFolder).constData());
-        if (!dir)
+    std::unique_ptr<FolderReader> open(int folder, const QString &) override {
+        const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listed < 0)
             return nullptr;
+        DIR *dir = fdopendir(listed);
+        if (!dir) {
+            close(listed);
+            return nullptr;
+        }
         return std::make_unique<DirReader>(dir);
     }
 };
@@ -56,16 +64,6 @@ FolderListing *installed = nullptr;
 // The search opened last on this thread and not yet closed: GetFileAttributes asks it first.
 thread_local FindSearch *openSearch = nullptr;
 
-std::optional<struct stat> statOf(const QString &path) {
-    return onLocalPath(
-        path, [](const QByteArray &local) -> std::optional<struct stat> {
-            struct stat info {};
-            if (stat(local.constData(), &info) != 0)
-                return std::nullopt;
-            return info;
-        });
-}
-
 // Windows never lists a name with a backslash or a NUL in it: a path built from one would name
 // something else (a NUL ends it, a backslash separates), even outside the folder searched.
 bool fitsInAPath(const QByteArray &name) {
@@ -73,7 +71,7 @@ bool fitsInAPath(const QByteArray &name) {
 }
 
 std::uint32_t lookedUpAttributes(const QString &path) {
-    const auto info = statOf(path);
+    const auto info = windowsPath::statusOf(path);
     if (!info)
         return INVALID_FILE_ATTRIBUTES;
     return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
@@ -136,9 +134,9 @@ bool matchesPattern(QStringView pattern, QStringView name) {
 }
 
 FindSearch::FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
-                       QByteArray localFolder)
+                       RootWalk inFolder)
     : m_reader(std::move(reader)), m_folder(std::move(folder)), m_pattern(std::move(namePattern)),
-      m_localFolder(std::move(localFolder)) {
+      m_inFolder(std::move(inFolder)), m_localLength(m_inFolder.localPath().size()) {
     openSearch = this;
 }
 
@@ -156,9 +154,25 @@ bool FindSearch::nextEntry() {
             m_reader.reset(); // the folder is let go as soon as it is read to its end
             return false;
         }
-    } while (!fitsInAPath(m_bytes));
+    } while (!fitsInAPath(m_bytes) || !staysBelowTheRoot(type));
     m_last = ListedEntry{localNames::decode(m_bytes), type, m_bytes.size()};
     return true;
+}
+
+bool FindSearch::staysBelowTheRoot(EntryType &type) {
+    if (type == EntryType::Unknown) {
+        struct stat status {};
+        if (fstatat(m_inFolder.folder(), m_bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return true; // a look at it later fails as well
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        type = EntryType::Link;
+    }
+    if (type != EntryType::Link)
+        return true;
+    // Followed from here as a path through it would be; only the answer is kept.
+    RootWalk through(m_inFolder);
+    return through.walk({m_bytes}, RootWalk::Last::Follow, false) || errno != EXDEV;
 }
 
 bool FindSearch::next(WIN32_FIND_DATA &found) {
@@ -173,7 +187,8 @@ bool FindSearch::next(WIN32_FIND_DATA &found) {
 }
 
 std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
-    if (!m_last || m_last->type == EntryType::Unknown)
+    // A link tells nothing of what it names.
+    if (!m_last || m_last->type == EntryType::Unknown || m_last->type == EntryType::Link)
         return std::nullopt;
     // Names differ sooner than folders: the name is compared first.
     const QStringView view(path);
@@ -181,7 +196,7 @@ std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
         view.sliced(m_folder.size()) != m_last->name || view.first(m_folder.size()) != m_folder)
         return std::nullopt;
     // A path too long for the system cannot be looked at, whatever the listing says.
-    if (m_localFolder.size() + m_last->bytes >= PATH_MAX)
+    if (m_localLength + 1 + m_last->bytes >= PATH_MAX)
         return std::nullopt;
     // Whether the folder lets its entries be looked at is the same for all of them: the first
     // entry asked for is looked at, and the listing answers for the rest once that worked.
@@ -196,16 +211,16 @@ std::optional<std::uint32_t> FindSearch::attributesOfLast(const QString &path) {
 FindHandle FindFirstFile(const QString &pattern, WIN32_FIND_DATA &found) {
     const qsizetype cut = pattern.lastIndexOf(u'\\') + 1;
     const QString folder = pattern.left(cut);
-    FindHandle search;
-    onLocalPath(folder, [&](const QByteArray &local) {
-        // The listing takes the folder as text; decoding gives back the very bytes to open.
-        auto reader = folderListing().open(localNames::decode(local));
-        if (reader)
-            search =
-                std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut), local);
-        return reader != nullptr;
-    });
-    if (!search || !search->next(found))
+    auto inFolder = windowsPath::locate(folder, RootWalk::Last::Enter);
+    if (!inFolder)
+        return nullptr;
+    auto reader =
+        folderListing().open(inFolder->folder(), localNames::decode(inFolder->localPath()));
+    if (!reader)
+        return nullptr;
+    auto search = std::make_unique<FindSearch>(std::move(reader), folder, pattern.mid(cut),
+                                               std::move(*inFolder));
+    if (!search->next(found))
         return nullptr;
     return search;
 }
@@ -227,7 +242,7 @@ std::uint32_t GetFileAttributes(const QString &path) {
 }
 
 std::optional<FolderIdentity> folderIdentity(const QString &path) {
-    const auto info = statOf(path);
+    const auto info = windowsPath::statusOf(path);
     if (!info || !S_ISDIR(info->st_mode))
         return std::nullopt;
     return FolderIdentity{static_cast<std::uint64_t>(info->st_dev),

@@ -8,12 +8,14 @@
 #include <QByteArray>
 #include <QString>
 
-// The Win32 directory search over paths written as the program builds them
-// ("c:\iPod_Control\*.mp3"), which windowsPath::resolve turns into paths of this machine.
+#include "system/files/root_walk.h"
 
-// What a folder's listing tells of an entry, where it tells it: a link, or an entry of a
-// file system that does not say, is Unknown.
-enum class EntryType { Unknown, Folder, Other };
+// The Win32 directory search over paths written as the program builds them
+// ("c:\iPod_Control\*.mp3"), each folder reached by windowsPath from its drive's root.
+
+// What a folder's listing tells of an entry, where it tells it: an entry of a file system
+// that does not say is Unknown.
+enum class EntryType { Unknown, Folder, Link, Other };
 
 // One folder read in the platform's own order, "." and ".." included.
 class FolderReader {
@@ -29,8 +31,9 @@ public:
 class FolderListing {
 public:
     virtual ~FolderListing() = default;
-    // Nothing when the folder (a path of this machine) cannot be read.
-    virtual std::unique_ptr<FolderReader> open(const QString &localFolder) = 0;
+    // Nothing when the folder cannot be read. `folder` is open for reaching its entries;
+    // `localFolder` is its path on this machine, which names it for tests.
+    virtual std::unique_ptr<FolderReader> open(int folder, const QString &localFolder) = 0;
 };
 
 // A listing installed serves every search of the process until nullptr puts the file system's
@@ -51,14 +54,16 @@ struct ListedEntry {
 };
 
 // One open search; a null one is INVALID_HANDLE_VALUE. Each search reads its folder afresh.
+// An entry that is a link leading above the drive's root is not listed: the search never
+// gives what it could not reach.
 // The search opened last on a thread and not yet closed is kept where GetFileAttributes finds
 // it (a thread_local): the type that the listing told of the entry it gave last answers for
 // that entry without another look at the disk.
 class FindSearch {
 public:
-    // `localFolder` is the folder's path as the system calls take it.
+    // `inFolder` stands in the folder that `reader` lists.
     FindSearch(std::unique_ptr<FolderReader> reader, QString folder, QString namePattern,
-               QByteArray localFolder);
+               RootWalk inFolder);
     ~FindSearch();
     FindSearch(const FindSearch &) = delete;
     FindSearch &operator=(const FindSearch &) = delete;
@@ -69,11 +74,15 @@ public:
 
 private:
     bool nextEntry();
+    // False for an entry of the type given that is a link leading above the drive's root; an
+    // entry of unknown type is looked at, and a link found so is typed as one.
+    bool staysBelowTheRoot(EntryType &type);
 
     std::unique_ptr<FolderReader> m_reader; // none once read to its end
     QString m_folder;                       // as the program wrote it, ending where names begin
     QString m_pattern;
-    QByteArray m_localFolder;
+    RootWalk m_inFolder;
+    qsizetype m_localLength;           // of the folder's path on this machine
     QByteArray m_bytes;                // each entry's name, read into the same buffer
     std::optional<ListedEntry> m_last; // the entry given last
     bool m_searchable = false;         // an entry of the folder has been looked at through it
@@ -93,13 +102,14 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 16;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 128;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
-// Links are followed; every bit is set when the attributes cannot be read.
+// Links are followed below the drive's root; every bit is set when the attributes cannot be
+// read.
 // Depends on the search opened last on the calling thread, while it is open: for the entry it
 // has just given, the answer is the type its folder listing told (a folder pass asks for each
 // entry right after it is listed, and the listing already knows). Any other path is looked at.
 std::uint32_t GetFileAttributes(const QString &path);
 
-// The device and inode of the folder a path names, links followed; tells a folder reached
-// twice (through a link) from a new one.
+// The device and inode of the folder a path names, links followed below the drive's root;
+// tells a folder reached twice (through a link) from a new one.
 using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 std::optional<FolderIdentity> folderIdentity(const QString &path);

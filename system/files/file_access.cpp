@@ -10,29 +10,32 @@
 #include "core/local_names.h"
 #include "core/vb_error.h"
 #include "system/files/file_pass.h"
-#include "system/files/local_path.h"
+#include "system/files/windows_path.h"
 
 namespace {
 
-// Runs `call` with a folder's descriptor and a name relative to it: the open folder of a file
-// pass where there is one, else the whole path of this machine. Its result reads false on
-// failure with errno set; a name missing from the open folder is looked for the whole way,
-// letter case matched.
-template <typename Call>
-auto atPlace(const QString &path, Call &&call) -> decltype(call(AT_FDCWD, "")) {
+// Runs `call` with a folder's descriptor and a name in it, which the call must not follow
+// when it is a link: the open folder of a file pass where there is one, else the end of the
+// path's walk from its drive's root, links followed there. Its result reads false on failure
+// with errno set; a name the open folder lacks, or holds as a link, takes the whole walk.
+template <typename Call> auto atPlace(const QString &path, Call &&call) -> decltype(call(-1, "")) {
     if (const auto place = FilePass::placeOf(path)) {
         auto result = call(place->folder, place->name);
-        if (result || (errno != ENOENT && errno != ENOTDIR))
+        if (result || (errno != ENOENT && errno != ENOTDIR && errno != ELOOP))
             return result;
     }
-    return onLocalPath(path,
-                       [&](const QByteArray &local) { return call(AT_FDCWD, local.constData()); });
+    const auto walk = windowsPath::locate(path, RootWalk::Last::Follow);
+    if (!walk)
+        return {}; // errno says why
+    return call(walk->folder(), walk->name().constData());
 }
 
-// Opens a player path for reading: a descriptor, or -1 with errno set.
+// Opens a player path for reading: a descriptor, or -1 with errno set. A pipe or a device
+// opens without waiting and reads nothing that could hold the window.
 int openForReading(const QString &path) {
     const auto fd = atPlace(path, [](int folder, const char *name) -> std::optional<int> {
-        const int opened = openat(folder, name, O_RDONLY | O_CLOEXEC);
+        const int opened =
+            openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         return opened < 0 ? std::nullopt : std::optional<int>(opened);
     });
     return fd ? *fd : -1;
@@ -64,8 +67,12 @@ std::int64_t FileLen(const QString &path) {
     const auto info = atPlace(
         path, [](int folder, const char *name) -> std::optional<struct stat> {
             struct stat found {};
-            if (fstatat(folder, name, &found, 0) != 0)
+            if (fstatat(folder, name, &found, AT_SYMLINK_NOFOLLOW) != 0)
                 return std::nullopt;
+            if (S_ISLNK(found.st_mode)) {
+                errno = ELOOP; // followed by the whole walk
+                return std::nullopt;
+            }
             return found;
         });
     if (!info || S_ISDIR(info->st_mode))

@@ -49,8 +49,7 @@ std::optional<FilePass::Place> FilePass::findPlace(const QString &path) {
             close(m_fd);
         m_folder = folder.toString();
         // Opened for reaching its entries only, so a folder that may not be read still serves.
-        const QByteArray *local = windowsPath::exactLocalPath(m_folder);
-        m_fd = local ? open(local->constData(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        m_fd = windowsPath::open(m_folder, O_PATH | O_DIRECTORY);
     }
     if (m_fd < 0)
         return std::nullopt;

@@ -17,7 +17,9 @@
 // The pass in force is kept in a thread_local: the one made last on the calling thread and not
 // yet ended (an inner pass serves until it ends, then the outer one again). While there is one:
 // - FileLen, _lopen and BinaryFile find a file through the folder opened for it, the same file
-//   its whole path names unless that folder's path came to name another folder during the pass;
+//   its whole path names unless that folder's path came to name another folder during the pass
+//   (the folder is reached from the drive's root as every path is, and a file there that is a
+//   link takes the whole walk);
 // - _llseek on the file _lopen gave last keeps the place, and the _lread that follows reads
 //   from there, until _lclose.
 class FilePass {
@@ -29,8 +31,8 @@ public:
 
     // Where a system call relative to a folder finds a file, the path written as the program
     // writes it (up to its first NUL, as every path): the open folder and the file's name as
-    // the system calls take it. Nothing outside a pass, or when the folder cannot be opened as
-    // it is written.
+    // the system calls take it, which a call must not follow when it is a link. Nothing outside
+    // a pass, or when the folder cannot be opened.
     struct Place {
         int folder;
         const char *name; // valid until the next call on this thread

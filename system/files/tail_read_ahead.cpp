@@ -25,11 +25,14 @@ constexpr off_t tailSize = 128;
 enum class Tail { Cached, Read, Skipped };
 
 // Reads what the tag pass will read of one file, and nothing of a file the pass will not open.
-Tail warm(const std::string &path) {
+// A link is left to the pass, which follows it only below the drive's root.
+Tail warm(int folder, const std::string &name) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= tailSize)
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size <= tailSize)
         return Tail::Skipped;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Tail::Skipped;
     char tail[tailSize];
@@ -50,7 +53,8 @@ Tail warm(const std::string &path) {
 struct TailReadAhead::Queue {
     std::mutex mutex;
     std::condition_variable more;
-    std::vector<std::string> paths; // as the system calls take them
+    // Each file as its open folder and its name as the system calls take it.
+    std::vector<std::pair<std::shared_ptr<const UniqueFd>, std::string>> files;
     std::size_t next = 0;
     int idle = 0; // helpers waiting for a path
     bool stopping = false;
@@ -61,13 +65,13 @@ struct TailReadAhead::Queue {
         std::unique_lock lock(mutex);
         for (;;) {
             ++idle;
-            more.wait(lock, [&] { return stopping || done || next < paths.size(); });
+            more.wait(lock, [&] { return stopping || done || next < files.size(); });
             --idle;
             if (stopping || done)
                 return;
-            const std::string path = std::move(paths[next++]);
+            const auto file = std::move(files[next++]);
             lock.unlock();
-            const Tail tail = warm(path);
+            const Tail tail = warm(file.first->get(), file.second);
             if (tail == Tail::Read)
                 cachedInARow = 0;
             else if (tail == Tail::Cached && ++cachedInARow >= cachedRun)
@@ -98,19 +102,18 @@ void TailReadAhead::add(const QString &path) {
     const QStringView folder = QStringView(path).first(cut);
     if (folder != m_folder) {
         m_folder = folder.toString();
-        // A folder whose letter case must be matched name by name is left to the pass.
-        const QByteArray *local = windowsPath::exactLocalPath(m_folder);
-        m_localFolder = local && local->endsWith('/') ? std::optional(*local) : std::nullopt;
+        m_openFolder =
+            std::make_shared<const UniqueFd>(windowsPath::open(m_folder, O_PATH | O_DIRECTORY));
     }
     const QStringView name = QStringView(path).sliced(cut);
-    if (!m_localFolder || name.isEmpty() || name == u"." || name == u"..")
+    if (!m_openFolder->valid() || name.isEmpty() || name.contains(u'/') || name == u"." ||
+        name == u"..")
         return;
-    std::string local = m_localFolder->toStdString();
-    local += localNames::encode(name.toString()).toStdString();
+    std::string local = localNames::encode(name.toString()).toStdString();
     bool wake = false;
     {
         const std::lock_guard lock(m_queue->mutex);
-        m_queue->paths.push_back(std::move(local));
+        m_queue->files.emplace_back(m_openFolder, std::move(local));
         wake = m_queue->idle > 0;
     }
     // Helpers that are busy find the path when they come back; only one that waits is woken.

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "system/files/unique_fd.h"
+
 // Warms the page cache for a tag pass that is about to read the last 128 bytes of many files
 // one after another on one thread: helper threads look each file up, open it, read its last 128
 // bytes and close it, in the order the files were given, so that a disk not yet in the cache
@@ -27,9 +29,9 @@ public:
 private:
     struct Queue;
     std::unique_ptr<Queue> m_queue;
-    // The folder of the last file given, as written and as the system calls take it: the files
-    // come folder by folder, and each folder's path is turned into the system's form once.
+    // The folder of the last file given, as written and open: the files come folder by folder,
+    // and each folder is reached from its drive's root once.
     QString m_folder;
-    std::optional<QByteArray> m_localFolder;
+    std::shared_ptr<const UniqueFd> m_openFolder = std::make_shared<const UniqueFd>();
     std::vector<std::thread> m_helpers;
 };

@@ -1,7 +1,6 @@
 #include "system/files/whole_file_write.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <ctime>
 #include <mutex>
@@ -16,7 +15,8 @@
 #include <QRandomGenerator>
 
 #include "core/vb_error.h"
-#include "system/files/local_path.h"
+#include "system/files/unique_fd.h"
+#include "system/files/windows_path.h"
 #include "system/files/read_only.h"
 
 namespace {
@@ -35,10 +35,6 @@ bool leavesNoRoomBeside(int error) {
 // 0, or the errno of the call that failed.
 int errorOf(bool succeeded) {
     return succeeded ? 0 : errno;
-}
-
-QByteArray folderOf(const QByteArray &file) {
-    return file.left(file.lastIndexOf('/') + 1);
 }
 
 // Writes all of `bytes` from the start of the file; a write that takes nothing is an error, not
@@ -85,15 +81,12 @@ int putWhole(int fd, const QByteArray &bytes) {
 }
 
 // Flushes a folder's entries, so that a rename in it survives the volume being pulled out.
-int flushFolder(const QByteArray &folder) {
-    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+int flushFolder(int folder) {
+    const UniqueFd fd(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
         return 0; // a folder that may not be read cannot be flushed by its user either
-    int error = errorOf(fsync(fd) == 0);
-    if (error == EINVAL)
-        error = 0; // a file system that does not flush folders
-    close(fd);
-    return error;
+    const int error = errorOf(fsync(fd.get()) == 0);
+    return error == EINVAL ? 0 : error; // EINVAL: a file system that does not flush folders
 }
 
 bool isAbandonedTemporary(const char *name, const struct stat &status, time_t now) {
@@ -108,10 +101,15 @@ bool isAbandonedTemporary(const char *name, const struct stat &status, time_t no
     return S_ISREG(status.st_mode) && now - status.st_mtime > abandonedAfter;
 }
 
-void removeAbandonedTemporaries(const QByteArray &folder) {
-    DIR *entries = opendir(folder.constData());
-    if (!entries)
+void removeAbandonedTemporaries(int folder) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
         return;
+    DIR *entries = fdopendir(listed);
+    if (!entries) {
+        close(listed);
+        return;
+    }
     const time_t now = time(nullptr);
     while (const dirent *entry = readdir(entries)) {
         struct stat status {};
@@ -125,11 +123,12 @@ void removeAbandonedTemporaries(const QByteArray &folder) {
 
 // A new, empty file of a name no other file has, in `folder`: a descriptor, or -1 with errno
 // set. Its name goes into `created`.
-int createTemporary(const QByteArray &folder, QByteArray &created) {
+int createTemporary(int folder, QByteArray &created) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        created = folder + temporaryPrefix +
-                  QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int fd = open(created.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created =
+            temporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int fd = openat(folder, created.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -138,8 +137,8 @@ int createTemporary(const QByteArray &folder, QByteArray &created) {
 
 // The new file written beside the old and renamed over it; 0, or the first error, after which
 // nothing of the attempt is left.
-int replace(const QByteArray &file, const struct stat *earlier, const QByteArray &bytes) {
-    const QByteArray folder = folderOf(file);
+int replace(const RootWalk &file, const struct stat *earlier, const QByteArray &bytes) {
+    const int folder = file.folder();
     QByteArray created;
     const int fd = createTemporary(folder, created);
     if (fd < 0)
@@ -154,9 +153,10 @@ int replace(const QByteArray &file, const struct stat *earlier, const QByteArray
     if (close(fd) != 0 && !error)
         error = errno;
     if (!error)
-        error = errorOf(rename(created.constData(), file.constData()) == 0);
+        error =
+            errorOf(renameat(folder, created.constData(), folder, file.name().constData()) == 0);
     if (error) {
-        unlink(created.constData());
+        unlinkat(folder, created.constData(), 0);
         return error;
     }
     return flushFolder(folder);
@@ -164,11 +164,13 @@ int replace(const QByteArray &file, const struct stat *earlier, const QByteArray
 
 // The file written over from its start and cut to its new length; 0, or the first error, after
 // which it holds its earlier bytes again (a file this made is removed).
-int writeInPlace(const QByteArray &file, const QByteArray &bytes) {
+int writeInPlace(const RootWalk &file, const QByteArray &bytes) {
+    const int folder = file.folder();
+    const char *name = file.name().constData();
     bool made = false;
-    int fd = open(file.constData(), O_RDWR | O_CLOEXEC);
+    int fd = openat(folder, name, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fd = open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         made = fd >= 0;
     }
     if (fd < 0)
@@ -184,40 +186,25 @@ int writeInPlace(const QByteArray &file, const QByteArray &bytes) {
         putWhole(fd, *earlier);
     if (close(fd) != 0 && !error) {
         error = errno;
-        if (!made && (fd = open(file.constData(), O_WRONLY | O_CLOEXEC)) >= 0) {
+        if (!made && (fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0) {
             putWhole(fd, *earlier);
             close(fd);
         }
     }
     if (error && made)
-        unlink(file.constData());
+        unlinkat(folder, name, 0);
     if (!error && made)
-        error = flushFolder(folderOf(file));
+        error = flushFolder(folder);
     return error;
 }
 
-// The file a chain of symbolic links ends at, whether it exists or not; nothing, with errno
-// set, when the chain cannot be followed.
-std::optional<QByteArray> endOfLinks(QByteArray file) {
-    for (int step = 0; step < 40; ++step) {
-        struct stat status {};
-        if (lstat(file.constData(), &status) != 0)
-            return errno == ENOENT ? std::optional(file) : std::nullopt;
-        if (!S_ISLNK(status.st_mode))
-            return file;
-        char target[PATH_MAX];
-        const ssize_t length = readlink(file.constData(), target, sizeof target);
-        if (length < 0)
-            return std::nullopt;
-        const QByteArray next(target, length);
-        file = next.startsWith('/') ? next : folderOf(file) + next;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
-bool hasAccessList(const QByteArray &file) {
-    return getxattr(file.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+// Whether the file carries an access list, which a new file would not.
+bool hasAccessList(const RootWalk &file) {
+    // The attributes of a name in an open folder are reached through the process's own view
+    // of that folder, which names it and nothing else.
+    const QByteArray path =
+        "/proc/self/fd/" + QByteArray::number(file.folder()) + '/' + file.name();
+    return lgetxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 } // namespace
@@ -227,17 +214,26 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
     static std::once_flag ignoreFileSizeSignal;
     std::call_once(ignoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
 
-    const QByteArray named = resolvedLocalPath(path);
-    removeAbandonedTemporaries(folderOf(named));
-    struct stat link {};
-    const bool isLink = lstat(named.constData(), &link) == 0 && S_ISLNK(link.st_mode);
-    const std::optional<QByteArray> file = isLink ? endOfLinks(named) : named;
-    if (!file)
+    const auto named = windowsPath::locate(path, RootWalk::Last::Keep);
+    if (!named)
         throw VbError::fromErrno(errno);
+    removeAbandonedTemporaries(named->folder());
+    struct stat link {};
+    const bool isLink =
+        fstatat(named->folder(), named->name().constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(link.st_mode);
+    // A link is written through to the file it names on the drive. One that leads above the
+    // drive's root names nothing on it: the note takes the link's place.
+    std::optional<RootWalk> linked;
+    if (isLink && !(linked = windowsPath::locate(path, RootWalk::Last::Follow)) && errno != EXDEV)
+        throw VbError::fromErrno(errno);
+    const RootWalk &file = linked ? *linked : *named;
 
     struct stat earlier {};
-    const bool exists = stat(file->constData(), &earlier) == 0;
-    if (!exists && errno != ENOENT)
+    const bool exists =
+        fstatat(file.folder(), file.name().constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISLNK(earlier.st_mode);
+    if (!exists && errno != ENOENT && !(isLink && !linked))
         throw VbError::fromErrno(errno);
     if (exists && S_ISDIR(earlier.st_mode))
         throw VbError::fromErrno(EISDIR);
@@ -247,12 +243,14 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
     // Renaming a new file over this one would leave its other names, its owner or its access
     // list behind.
     const bool inPlace =
-        isLink ||
-        (exists && (earlier.st_nlink > 1 || earlier.st_uid != geteuid() || hasAccessList(*file)));
+        linked.has_value() ||
+        (exists && (earlier.st_nlink > 1 || earlier.st_uid != geteuid() || hasAccessList(file)));
+    // A link in the note's place is only ever replaced, never written through.
+    const bool mayWriteInPlace = !isLink || linked;
     int error =
-        inPlace ? writeInPlace(*file, bytes) : replace(*file, exists ? &earlier : nullptr, bytes);
-    if (error && !inPlace && leavesNoRoomBeside(error))
-        error = writeInPlace(*file, bytes);
+        inPlace ? writeInPlace(file, bytes) : replace(file, exists ? &earlier : nullptr, bytes);
+    if (error && !inPlace && mayWriteInPlace && leavesNoRoomBeside(error))
+        error = writeInPlace(file, bytes);
     if (error)
         throw VbError::fromErrno(error);
 }

@@ -12,7 +12,9 @@
 // folder takes no new file (no space, no inode, no permission), the name is a symbolic link
 // (written through, the file it names created when missing), or the file has a second hard link,
 // another owner or an access list. In place, the old bytes are kept in memory and written back
-// if any step fails.
+// if any step fails. Every folder and link on the way is followed only below the drive's root
+// (windowsPath): a name that is a link leading above it is replaced by the new file, never
+// written through.
 //
 // A failure is a VbError by the system's error; the old file then holds what it held and
 // nothing is left behind. A read-only file (no write permission for anyone) is not written. A

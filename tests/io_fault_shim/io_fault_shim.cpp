@@ -28,15 +28,26 @@ bool below(const char *path) {
     return std::strncmp(path, armedFolder.c_str(), armedFolder.size()) == 0;
 }
 
-bool fdBelow(int fd) {
+// The path an open descriptor names, empty when there is none.
+std::string pathOf(int fd) {
     char link[64];
     char path[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t length = readlink(link, path, sizeof path - 1);
-    if (length < 0)
-        return false;
-    path[length] = '\0';
-    return below(path);
+    return length < 0 ? std::string() : std::string(path, static_cast<size_t>(length));
+}
+
+bool fdBelow(int fd) {
+    const std::string path = pathOf(fd);
+    return !path.empty() && below(path.c_str());
+}
+
+// A name relative to an open folder, as a path.
+bool atBelow(int folder, const char *name) {
+    if (name[0] == '/')
+        return below(name);
+    const std::string path = folder == AT_FDCWD ? std::string(name) : pathOf(folder) + '/' + name;
+    return below(path.c_str());
 }
 
 // True, disarmed, when this call is the one to fail; errno is then set.
@@ -94,6 +105,14 @@ int rename(const char *from, const char *to) noexcept {
     if (!armedCall.empty() && failsNow("rename", below(from) || below(to)))
         return -1;
     return real<int (*)(const char *, const char *)>("rename")(from, to);
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept {
+    if (!armedCall.empty() &&
+        failsNow("rename", atBelow(fromFolder, from) || atBelow(toFolder, to)))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *)>("renameat")(fromFolder, from,
+                                                                           toFolder, to);
 }
 
 // Only a file open for writing: folders opened to walk a path are closed on the way.

@@ -111,24 +111,24 @@ TEST(FileAccess, LengthsAndReadsOverPlayerPaths) {
     EXPECT_THROW(BinaryFile(player.windows(QStringLiteral("Music/x.mp3"))), VbError);
 }
 
-TEST(DirectorySearch, PathsAreTriedAsTheyStandBeforeLetterCaseIsMatched) {
+TEST(DirectorySearch, PathsFindTheirEntriesWhateverTheLetterCase) {
     PlayerTree player;
     player.file(QStringLiteral("Music/Song.mp3"), "x");
     const QString root = player.local(QString());
-    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\\\song.mp3")),
-              root + QStringLiteral("Music/song.mp3"));
-    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\")),
-              root + QStringLiteral("Music/"));
-    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("p:\\Music\\..\\x")), std::nullopt);
-    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("q:\\x")), std::nullopt);
-    EXPECT_EQ(windowsPath::resolve(QStringLiteral("p:\\music\\SONG.MP3")),
-              root + QStringLiteral("Music/Song.mp3"));
-    EXPECT_EQ(windowsPath::resolve(QStringLiteral("p:\\Music\\x\\..\\Song.mp3")),
-              root + QStringLiteral("Music/Song.mp3"));
     const QString escaped = QStringLiteral("p:\\Music\\") + localNames::decode("caf\xe9");
-    EXPECT_EQ(windowsPath::resolve(escaped),
-              root + QStringLiteral("Music/") + localNames::decode("caf\xe9"))
-        << "a name kept as its bytes passes through";
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {QStringLiteral("p:\\Music\\\\song.mp3"), root + QStringLiteral("Music/Song.mp3")},
+        {QStringLiteral("p:\\music\\SONG.MP3"), root + QStringLiteral("Music/Song.mp3")},
+        {QStringLiteral("p:\\MUSIC\\"), root + QStringLiteral("Music")},
+        {QStringLiteral("p:\\Music\\x\\..\\Song.mp3"), root + QStringLiteral("Music/Song.mp3")},
+        {QStringLiteral("p:\\Music\\..\\x"), root + QStringLiteral("x")},
+        {QStringLiteral("p:\\Missing\\x"), std::nullopt},
+        {QStringLiteral("q:\\x"), std::nullopt},
+        // A name kept as its bytes passes through.
+        {escaped, root + QStringLiteral("Music/") + localNames::decode("caf\xe9")},
+    };
+    for (const auto &[path, expected] : cases)
+        EXPECT_EQ(windowsPath::resolve(path), expected) << path.toStdString();
 }
 
 TEST(FileAccess, TheSamePathFollowsItsDriveToAnotherFolder) {

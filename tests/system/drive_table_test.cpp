@@ -143,7 +143,7 @@ TEST(WindowsPath, ResolvesBelowTheDriveWhateverTheLetterCase) {
 
     struct Case {
         QString path;
-        QString expected;
+        std::optional<QString> expected;
     };
     const QString nul(QChar(u'\0'));
     const QString deep = QStringLiteral("x\\").repeated(16'000);
@@ -152,27 +152,25 @@ TEST(WindowsPath, ResolvesBelowTheDriveWhateverTheLetterCase) {
          d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
         {QStringLiteral("D:\\NOTES\\quillsong\\a - b"),
          d.filePath(QStringLiteral("Notes/Quillsong/A - B"))},
-        {QStringLiteral("d:\\Notes\\Missing\\x"), d.filePath(QStringLiteral("Notes/Missing/x"))},
-        {QStringLiteral("d:\\..\\..\\notes\\"), d.filePath(QStringLiteral("Notes/"))},
+        {QStringLiteral("d:\\Notes\\Missing\\x"), std::nullopt},
+        {QStringLiteral("d:\\..\\..\\notes\\"), d.filePath(QStringLiteral("Notes"))},
         {QStringLiteral("d:\\Notes\\..\\..\\..\\x"), d.filePath(QStringLiteral("x"))},
-        {QStringLiteral("c:\\"), c.path() + u'/'},
+        {QStringLiteral("c:\\"), c.path()},
         // The system never sees what follows a NUL.
         {QStringLiteral("d:\\..") + nul + QStringLiteral("\\..\\x"), d.path()},
         {QStringLiteral("d:\\notes") + nul + QStringLiteral("\\..\\..\\"),
          d.filePath(QStringLiteral("Notes"))},
         {QStringLiteral("d:") + nul + QStringLiteral("\\x"), d.path()},
         // Folder settings of thousands of names.
-        {QStringLiteral("d:\\") + deep, d.path() + u'/' + QString(deep).replace(u'\\', u'/')},
+        {QStringLiteral("d:\\") + deep, std::nullopt},
         {QStringLiteral("d:") + QStringLiteral("\\..").repeated(16'000) +
              QStringLiteral("\\NOTES\\"),
-         d.filePath(QStringLiteral("Notes/"))},
+         d.filePath(QStringLiteral("Notes"))},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.path.left(60).toStdString());
         EXPECT_EQ(windowsPath::resolve(test.path), test.expected);
     }
-    EXPECT_EQ(windowsPath::exactPath(QStringLiteral("d:\\Notes") + nul + QStringLiteral("\\..")),
-              d.filePath(QStringLiteral("Notes")));
 
     // Listing through a NUL lists the drive's root, never the folder above it.
     WIN32_FIND_DATA found;

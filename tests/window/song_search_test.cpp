@@ -32,9 +32,9 @@ public:
     }
     int mostOpen() const { return m_mostOpen; }
 
-    std::unique_ptr<FolderReader> open(const QString &localFolder) override {
+    std::unique_ptr<FolderReader> open(int folder, const QString &localFolder) override {
         const auto fixed = m_orders.find(QDir::cleanPath(localFolder));
-        auto reader = fixed == m_orders.end() ? m_real.open(localFolder)
+        auto reader = fixed == m_orders.end() ? m_real.open(folder, localFolder)
                                               : std::make_unique<Names>(fixed->second);
         if (!reader)
             return nullptr;
@@ -127,7 +127,8 @@ TEST(SongSearch, RealTreeWithLinksCasesAndDeepFolders) {
         player.file(music + QString::fromUtf8(name), "x");
     player.folder(music + QStringLiteral("F02"));
     player.rawFile("iPod_Control/Music/F02/caf\xe9.mp3", "x");
-    // A link back up to Music loops; a link out of the tree is followed.
+    // A link back up to Music loops; a link out of the database folder, still on the player, is
+    // followed.
     ASSERT_EQ(::symlink("..", player.local(music + QStringLiteral("F01/loop")).toUtf8()), 0);
     player.file(QStringLiteral("elsewhere/e.mp3"), "x");
     ASSERT_EQ(::symlink("../../elsewhere",
