@@ -1,6 +1,7 @@
 #include "core/vb_error.h"
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -10,6 +11,8 @@ struct ErrorText {
 };
 
 constexpr ErrorText errorTexts[] = {
+    {ErrorNumber::OutOfMemory, "Out of memory"},
+    {ErrorNumber::InternalError, "Internal error"},
     {ErrorNumber::FileNotFound, "File not found"},
     {ErrorNumber::FileAlreadyOpen, "File already open"},
     {ErrorNumber::DeviceIoError, "Device I/O error"},
@@ -73,4 +76,16 @@ VbError VbError::fromErrno(int osError) {
             return VbError(mapping.number);
     }
     return VbError(ErrorNumber::PathFileAccessError);
+}
+
+VbError VbError::fromCaught() {
+    try {
+        throw;
+    } catch (const VbError &error) {
+        return error;
+    } catch (const std::bad_alloc &) {
+        return VbError(ErrorNumber::OutOfMemory);
+    } catch (...) {
+        return VbError(ErrorNumber::InternalError);
+    }
 }

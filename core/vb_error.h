@@ -6,6 +6,8 @@
 
 // The run time's error numbers, which the program's messages are chosen by.
 enum class ErrorNumber : int {
+    OutOfMemory = 7,
+    InternalError = 51,
     FileNotFound = 53,
     FileAlreadyOpen = 55,
     DeviceIoError = 57,
@@ -30,6 +32,9 @@ public:
 
     // The run time's error for a failed OS call, chosen by its errno.
     static VbError fromErrno(int osError);
+    // Inside a catch block: the run time's error for what was caught, a VbError as it is,
+    // memory running out as error 7, anything else as an internal error.
+    static VbError fromCaught();
 
 private:
     int m_number;

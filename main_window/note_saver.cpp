@@ -38,8 +38,12 @@ void frmMain::cmdsendtoipod_Click() {
 
 bool frmMain::SaveString(const QString &Filename, const QString &TextToSave) {
     try {
+        // A folder that could not be flushed after the new note took the old one's place is no
+        // failure: the note is there.
         writeWholeFile(Filename, codePage::fromUnicode(TextToSave + QStringLiteral("\r\n")));
-    } catch (const VbError &error) {
+    } catch (...) {
+        // Whatever went wrong, the user hears of it.
+        const VbError error = VbError::fromCaught();
         const bool known = error.number() == int(ErrorNumber::PathNotFound) ||
                            error.number() == int(ErrorNumber::FileAlreadyOpen);
         dialogs().messageBox(

@@ -20,6 +20,8 @@ public:
     UniqueFd &operator=(const UniqueFd &) = delete;
 
     int get() const { return m_fd; }
+    // Gives the descriptor up, for a close whose result counts.
+    int release() { return std::exchange(m_fd, -1); }
     bool valid() const { return m_fd >= 0; }
     void reset(int fd = -1) {
         if (m_fd >= 0)

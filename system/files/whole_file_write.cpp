@@ -27,7 +27,8 @@ constexpr qsizetype temporaryPrefixLength = sizeof temporaryPrefix - 1;
 // A save takes far less; a temporary file this old was left by a run that did not end.
 constexpr time_t abandonedAfter = 60;
 
-// The errors after which the folder takes no new file, so the old one is written in place.
+// The errors after which the folder takes no new file, or none that keeps the old file's group,
+// so the old one is written in place.
 bool leavesNoRoomBeside(int error) {
     return error == ENOSPC || error == EDQUOT || error == EACCES || error == EPERM;
 }
@@ -135,15 +136,32 @@ int createTemporary(int folder, QByteArray &created) {
     return -1;
 }
 
-// The new file written beside the old and renamed over it; 0, or the first error, after which
-// nothing of the attempt is left.
-int replace(const RootWalk &file, const struct stat *earlier, const QByteArray &bytes) {
+// Gives a new file the old one's group, which a new file of the folder need not have; false
+// where the group cannot be given.
+bool keepGroup(int fd, const struct stat &earlier) {
+    struct stat made {};
+    return fstat(fd, &made) == 0 &&
+           (made.st_gid == earlier.st_gid || fchown(fd, -1, earlier.st_gid) == 0);
+}
+
+// How far a replacement went.
+struct Replaced {
+    int error = 0;        // the first error
+    bool renamed = false; // the new file stands in the old one's place, whatever `error` says
+};
+
+// The new file written beside the old and renamed over it. Before the rename, an error leaves
+// nothing of the attempt behind; after it, the only error can be the folder's flush.
+Replaced replace(const RootWalk &file, const struct stat *earlier, const QByteArray &bytes) {
     const int folder = file.folder();
     QByteArray created;
     const int fd = createTemporary(folder, created);
     if (fd < 0)
-        return errno;
+        return {errno};
     int error = writeAllFromStart(fd, bytes);
+    // Without the old file's group, the people who shared the note would lose it.
+    if (!error && earlier && !keepGroup(fd, *earlier))
+        error = EPERM;
     // The permissions are a courtesy: a file system that keeps none refuses them (ENOSYS,
     // EPERM), and the note is saved all the same.
     if (!error && earlier)
@@ -157,9 +175,9 @@ int replace(const RootWalk &file, const struct stat *earlier, const QByteArray &
             errorOf(renameat(folder, created.constData(), folder, file.name().constData()) == 0);
     if (error) {
         unlinkat(folder, created.constData(), 0);
-        return error;
+        return {error};
     }
-    return flushFolder(folder);
+    return {flushFolder(folder), true};
 }
 
 // The file written over from its start and cut to its new length; 0, or the first error, after
@@ -168,27 +186,31 @@ int writeInPlace(const RootWalk &file, const QByteArray &bytes) {
     const int folder = file.folder();
     const char *name = file.name().constData();
     bool made = false;
-    int fd = openat(folder, name, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        made = fd >= 0;
+    // A pipe or a device opens without waiting, to be refused before anything is read.
+    UniqueFd fd(openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid() && errno == ENOENT) {
+        fd.reset(openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        made = fd.valid();
     }
-    if (fd < 0)
+    if (!fd.valid())
         return errno;
-    std::optional<QByteArray> earlier = made ? QByteArray() : readAll(fd);
-    if (!earlier) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    int error = putWhole(fd, bytes);
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0)
+        return errno;
+    if (!S_ISREG(status.st_mode))
+        return EISDIR; // "Path/File access error", as for a folder
+    const std::optional<QByteArray> earlier = made ? QByteArray() : readAll(fd.get());
+    if (!earlier)
+        return errno;
+    int error = putWhole(fd.get(), bytes);
     if (error && !made)
-        putWhole(fd, *earlier);
-    if (close(fd) != 0 && !error) {
+        putWhole(fd.get(), *earlier);
+    if (close(fd.release()) != 0 && !error) {
         error = errno;
-        if (!made && (fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0) {
-            putWhole(fd, *earlier);
-            close(fd);
+        if (!made) {
+            fd.reset(openat(folder, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (fd.valid())
+                putWhole(fd.get(), *earlier);
         }
     }
     if (error && made)
@@ -209,7 +231,7 @@ bool hasAccessList(const RootWalk &file) {
 
 } // namespace
 
-void writeWholeFile(const QString &path, const QByteArray &bytes) {
+WholeFileWrite writeWholeFile(const QString &path, const QByteArray &bytes) {
     // A write past the file-size limit is to fail like any other, not to end the program.
     static std::once_flag ignoreFileSizeSignal;
     std::call_once(ignoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
@@ -218,25 +240,30 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
     if (!named)
         throw VbError::fromErrno(errno);
     removeAbandonedTemporaries(named->folder());
-    struct stat link {};
-    const bool isLink =
-        fstatat(named->folder(), named->name().constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(link.st_mode);
+    // Only a name that is surely not there is taken for a new file.
+    struct stat earlier {};
+    bool exists =
+        fstatat(named->folder(), named->name().constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        throw VbError::fromErrno(errno);
+    const bool isLink = exists && S_ISLNK(earlier.st_mode);
+
     // A link is written through to the file it names on the drive. One that leads above the
     // drive's root names nothing on it: the note takes the link's place.
     std::optional<RootWalk> linked;
-    if (isLink && !(linked = windowsPath::locate(path, RootWalk::Last::Follow)) && errno != EXDEV)
-        throw VbError::fromErrno(errno);
+    if (isLink) {
+        linked = windowsPath::locate(path, RootWalk::Last::Follow);
+        if (!linked && errno != EXDEV)
+            throw VbError::fromErrno(errno);
+        exists = linked && fstatat(linked->folder(), linked->name().constData(), &earlier,
+                                   AT_SYMLINK_NOFOLLOW) == 0;
+        if (linked && !exists && errno != ENOENT)
+            throw VbError::fromErrno(errno);
+    }
     const RootWalk &file = linked ? *linked : *named;
-
-    struct stat earlier {};
-    const bool exists =
-        fstatat(file.folder(), file.name().constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISLNK(earlier.st_mode);
-    if (!exists && errno != ENOENT && !(isLink && !linked))
-        throw VbError::fromErrno(errno);
-    if (exists && S_ISDIR(earlier.st_mode))
-        throw VbError::fromErrno(EISDIR);
+    // Nothing is read from, or written over, what is not a plain file.
+    if (exists && !S_ISREG(earlier.st_mode))
+        throw VbError(ErrorNumber::PathFileAccessError);
     if (exists && isReadOnly(earlier))
         throw VbError(ErrorNumber::PermissionDenied);
 
@@ -245,12 +272,15 @@ void writeWholeFile(const QString &path, const QByteArray &bytes) {
     const bool inPlace =
         linked.has_value() ||
         (exists && (earlier.st_nlink > 1 || earlier.st_uid != geteuid() || hasAccessList(file)));
-    // A link in the note's place is only ever replaced, never written through.
-    const bool mayWriteInPlace = !isLink || linked;
-    int error =
-        inPlace ? writeInPlace(file, bytes) : replace(file, exists ? &earlier : nullptr, bytes);
-    if (error && !inPlace && mayWriteInPlace && leavesNoRoomBeside(error))
-        error = writeInPlace(file, bytes);
-    if (error)
+    if (!inPlace) {
+        const Replaced replaced = replace(file, exists ? &earlier : nullptr, bytes);
+        if (replaced.renamed)
+            return replaced.error ? WholeFileWrite::FolderNotFlushed : WholeFileWrite::Flushed;
+        // A link in the note's place is only ever replaced, never written through.
+        if (isLink || !leavesNoRoomBeside(replaced.error))
+            throw VbError::fromErrno(replaced.error);
+    }
+    if (const int error = writeInPlace(file, bytes))
         throw VbError::fromErrno(error);
+    return WholeFileWrite::Flushed;
 }

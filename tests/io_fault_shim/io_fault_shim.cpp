@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace {
 std::string armedCall;
 std::string armedFolder;
 int armedError = 0;
+bool writesFail = false; // after a folder's flush has failed, until disarmed
 
 template <typename Function> Function real(const char *name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -67,17 +69,26 @@ void quillsongFailNext(const char *call, const char *folder, int error) {
     armedCall = call;
     armedFolder = folder;
     armedError = error;
+    writesFail = false;
 }
 
 ssize_t write(int fd, const void *buffer, size_t count) {
     if (!armedCall.empty() && failsNow("write", fdBelow(fd)))
         return armedError ? -1 : 0;
+    if (writesFail && fdBelow(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return real<ssize_t (*)(int, const void *, size_t)>("write")(fd, buffer, count);
 }
 
 ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) {
     if (!armedCall.empty() && failsNow("write", fdBelow(fd)))
         return armedError ? -1 : 0;
+    if (writesFail && fdBelow(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite")(fd, buffer, count, offset);
 }
 
@@ -85,9 +96,18 @@ ssize_t pwrite64(int fd, const void *buffer, size_t count, off64_t offset) {
     return pwrite(fd, buffer, count, offset);
 }
 
+bool isFolder(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 int fsync(int fd) {
     if (!armedCall.empty() && failsNow("fsync", fdBelow(fd)))
         return -1;
+    if (!armedCall.empty() && isFolder(fd) && failsNow("fsync-folder", fdBelow(fd))) {
+        writesFail = true;
+        return -1;
+    }
     return real<int (*)(int)>("fsync")(fd);
 }
 
@@ -99,6 +119,27 @@ int ftruncate(int fd, off_t length) noexcept {
 
 int ftruncate64(int fd, off64_t length) noexcept {
     return ftruncate(fd, length);
+}
+
+// A look at a name, following its link or not.
+int fstatat(int folder, const char *name, struct stat *status, int flags) noexcept {
+    if (!armedCall.empty() && failsNow("look", atBelow(folder, name)))
+        return -1;
+    return real<int (*)(int, const char *, struct stat *, int)>("fstatat")(folder, name, status,
+                                                                           flags);
+}
+
+int fstatat64(int folder, const char *name, struct stat64 *status, int flags) noexcept {
+    // The same record on this machine.
+    return fstatat(folder, name, reinterpret_cast<struct stat *>(status), flags);
+}
+
+int lstat(const char *path, struct stat *status) noexcept {
+    return fstatat(AT_FDCWD, path, status, AT_SYMLINK_NOFOLLOW);
+}
+
+int lstat64(const char *path, struct stat64 *status) noexcept {
+    return lstat(path, reinterpret_cast<struct stat *>(status));
 }
 
 int rename(const char *from, const char *to) noexcept {

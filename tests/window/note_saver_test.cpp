@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -155,6 +156,33 @@ TEST_F(NoteSaverTest, AReadOnlyNoteKeepsItsTextAndTheNextSaveSucceeds) {
     EXPECT_EQ(window().RTB->text(), QString());
 }
 
+TEST_F(NoteSaverTest, MemoryRunningOutIsReportedAndTheNoteKept) {
+    // A note with a second name is written in place, its earlier bytes held meanwhile: a large
+    // one, under a tight limit on the process's memory, cannot be held.
+    const QString path = m_player.path(QStringLiteral("Notes/Quillsong/A - B"));
+    constexpr qint64 large = 256 << 20;
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.resize(large));
+    }
+    ASSERT_EQ(
+        ::link(path.toUtf8().constData(), (path + QStringLiteral(" too")).toUtf8().constData()), 0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const qint64 held = statm.readAll().split(' ').front().toLongLong() * sysconf(_SC_PAGESIZE);
+    rlimit before{};
+    getrlimit(RLIMIT_AS, &before);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(held + (64 << 20));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    save(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("new"));
+    setrlimit(RLIMIT_AS, &before);
+
+    EXPECT_EQ(lastMessage(), u"Unknown Error - Out of memory|Error Saving|!");
+    EXPECT_EQ(QFileInfo(path).size(), large);
+    EXPECT_EQ(window().RTB->text(), u"new");
+}
+
 TEST_F(NoteSaverTest, ATemporaryFileLeftByAKilledSaveGoesOnceItIsAMinuteOld) {
     const struct {
         const char *name;
@@ -210,9 +238,11 @@ protected:
         found.sort();
         return found;
     }
+    // A file's bytes; never opens a pipe or a device, which could hold the test.
     QByteArray read(const QString &relative) const {
         QFile file(onVolume(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        return QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                          : QByteArray("(none)");
     }
     void write(const QString &relative, const QByteArray &bytes) const {
         QFile file(onVolume(relative));
@@ -236,18 +266,18 @@ protected:
         for (const QString &name : QDir(m_root).entryList({QStringLiteral("filler-*")}))
             QFile::remove(onVolume(name));
     }
-    // Takes from the calling thread, or gives back, root's power to write where the
-    // permissions forbid it.
-    static bool overridePermissions(bool override) {
+    // Takes from the calling thread, or gives back, one of root's powers.
+    static bool holdPower(int capability, bool hold) {
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct sets[2]{};
         if (syscall(SYS_capget, &header, sets) != 0)
             return false;
-        constexpr std::uint32_t dacOverride = 1u << CAP_DAC_OVERRIDE;
-        sets[0].effective =
-            override ? sets[0].effective | dacOverride : sets[0].effective & ~dacOverride;
+        const std::uint32_t power = 1u << capability;
+        sets[0].effective = hold ? sets[0].effective | power : sets[0].effective & ~power;
         return syscall(SYS_capset, &header, sets) == 0;
     }
+    // Root's power to write where the permissions forbid it.
+    static bool overridePermissions(bool override) { return holdPower(CAP_DAC_OVERRIDE, override); }
     // The next such call on the volume fails; "" disarms the shim.
     void failNext(const char *call, int error = EIO) const {
         using Arm = void (*)(const char *, const char *, int);
@@ -280,7 +310,7 @@ TEST_F(NoteSaveCasesTest, EachCaseTellsTheOutcomeAndKeepsTheNoteWholeAndNothingE
 
     const QString note = QStringLiteral("Notes/Quillsong/A - B");
     const QByteArray earlier = QByteArray(29998, 'e') + "\r\n";
-    enum Variants { Both, ExistingOnly };
+    enum Variants { Both, ExistingOnly, FreshOnly };
     struct Case {
         const char *name;
         Variants variants = Both;
@@ -339,11 +369,32 @@ TEST_F(NoteSaveCasesTest, EachCaseTellsTheOutcomeAndKeepsTheNoteWholeAndNothingE
         ASSERT_EQ(::stat(onVolume(note).toUtf8().constData(), &status), 0);
         EXPECT_EQ(status.st_uid, owner);
     };
+    // The note shared with a group the saving user is in (root is in every group here).
+    const auto sharedWithGroup = [&] {
+        ASSERT_EQ(::chown(onVolume(note).toUtf8().constData(), geteuid(), 4242), 0);
+        ASSERT_EQ(::chmod(onVolume(note).toUtf8().constData(), 0660), 0);
+    };
+    const auto stillShared = [&] {
+        struct stat status {};
+        ASSERT_EQ(::stat(onVolume(note).toUtf8().constData(), &status), 0);
+        EXPECT_EQ(status.st_gid, 4242u);
+        EXPECT_EQ(status.st_mode & 07777, 0660u);
+    };
+    const auto special = [&](const char *name, mode_t kind) {
+        return [&, name, kind] {
+            ASSERT_EQ(::mknod(onVolume(QString::fromUtf8(name)).toUtf8().constData(), kind | 0666,
+                              makedev(1, 5)),
+                      0)
+                << strerror(errno);
+        };
+    };
+    const auto noteGoes = [&] { QFile::remove(onVolume(note)); };
 
     const char *const diskFull = "Disk full";
     const char *const denied = "Permission denied";
     const char *const notFound = "Path not found";
     const char *const ioError = "Device I/O error";
+    const char *const notAFile = "Path/File access error";
 // GCC 12 takes a member left to its default in a designated initializer for a missing one.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -492,6 +543,51 @@ TEST_F(NoteSaveCasesTest, EachCaseTellsTheOutcomeAndKeepsTheNoteWholeAndNothingE
          .fault = [&] { hardLinkAndFail("close"); },
          .undo = disarm,
          .file = "Notes/Quillsong/other"},
+        {.name = "note shared with a group the user is in",
+         .variants = ExistingOnly,
+         .fault = sharedWithGroup,
+         .check = stillShared},
+        {.name = "note shared with a group the user cannot give a file",
+         .variants = ExistingOnly,
+         .fault =
+             [&] {
+                 sharedWithGroup();
+                 ASSERT_TRUE(holdPower(CAP_CHOWN, false));
+             },
+         .undo = [&] { holdPower(CAP_CHOWN, true); },
+         .check = stillShared},
+        {.name = "the note's name cannot be looked at",
+         .existing = ioError,
+         .fresh = ioError,
+         .before = [&] { link("target", "Notes/Quillsong/A - B"); },
+         .fault = [&] { failNext("look"); },
+         .undo = disarm,
+         .file = "Notes/Quillsong/target"},
+        {.name = "the folder's flush fails after the rename, the disk full",
+         .fault = [&] { failNext("fsync-folder", ENOSPC); },
+         .undo = disarm},
+        {.name = "the folder's flush fails after the rename, an I/O error",
+         .fault = [&] { failNext("fsync-folder", EIO); },
+         .undo = disarm},
+        {.name = "note is a pipe",
+         .variants = FreshOnly,
+         .fresh = notAFile,
+         .before = special("Notes/Quillsong/A - B", S_IFIFO),
+         .undo = noteGoes},
+        {.name = "note is a device",
+         .variants = FreshOnly,
+         .fresh = notAFile,
+         .before = special("Notes/Quillsong/A - B", S_IFCHR),
+         .undo = noteGoes},
+        {.name = "note is a link to a pipe on the player",
+         .variants = FreshOnly,
+         .fresh = notAFile,
+         .before =
+             [&] {
+                 special("Notes/Quillsong/pipe", S_IFIFO)();
+                 link("pipe", "Notes/Quillsong/A - B");
+             },
+         .undo = noteGoes},
         {.name = "FAT32 player, a new note, then the same note saved over itself", .onFat = true},
     };
 #pragma GCC diagnostic pop
@@ -502,7 +598,7 @@ TEST_F(NoteSaveCasesTest, EachCaseTellsTheOutcomeAndKeepsTheNoteWholeAndNothingE
     };
     for (const Case &c : cases) {
         for (const bool exists : {false, true}) {
-            if (!exists && c.variants == ExistingOnly)
+            if ((!exists && c.variants == ExistingOnly) || (exists && c.variants == FreshOnly))
                 continue;
             SCOPED_TRACE(std::string(c.name) + (exists ? ", the note exists" : ", a new note"));
             useVolume(c.onFat ? fat : tiny.path());
