@@ -108,7 +108,8 @@ TEST(Registry, UnwritableOrCorruptFileNeverFailsACall) {
     QDir().mkpath(corrupt.path() + QStringLiteral("/Orvanta"));
     QFile file(configFile(corrupt));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\xff[[[=\n\x01garbage", 17));
+    const char garbage[] = "\x00\xff[[[=\n\x01garbage";
+    file.write(garbage, sizeof garbage - 1);
     file.close();
     EXPECT_EQ(modReg::ReadRegString(key("iPodDrive")), QString());
     modReg::WriteRegString(key("iPodDrive"), QStringLiteral("e:"));
