@@ -1,28 +1,29 @@
 #include "system/registry.h"
 
-#include <memory>
+#include <optional>
 
-#include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringList>
 
+#include "core/settings_text.h"
 #include "core/vb_error.h"
 
 namespace {
 
 const QString programKey = QStringLiteral("Software\\Orvanta\\Quillsong");
 
-// The store, found again at each use so that a change of the user's configuration folder
-// (tests point XDG_CONFIG_HOME elsewhere) is followed; QSettings keeps its own paths for good.
-std::unique_ptr<QSettings> openStore() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::make_unique<QSettings>(folder + QStringLiteral("/Orvanta/Quillsong.conf"),
-                                       QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Orvanta"), QStringLiteral("Quillsong"));
-#endif
+// The program's own values take a few hundred bytes. A file far beyond that did not come from
+// it, and reading it whole at each call would slow the start and hold its size in memory.
+constexpr qint64 largestFile = 16 * 1024 * 1024;
+
+// Found again at each use, so that a change of the user's configuration folder (tests point
+// XDG_CONFIG_HOME elsewhere) is followed.
+QString storePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Orvanta/Quillsong.conf");
 }
 
 VbError registryError(const QString &path) {
@@ -48,18 +49,37 @@ QString valueName(const QString &path) {
     return name;
 }
 
-// The stored name that matches, whatever its letter case.
-QString storedName(const QSettings &store, const QString &name) {
-    for (const QString &stored : store.childKeys()) {
-        if (stored.compare(name, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    return {};
+// The file's text; none when there is no file.
+std::optional<QByteArray> readStore(const QString &path) {
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw VbError(ErrorNumber::PermissionDenied);
+    if (!file.isSequential() && file.size() > largestFile)
+        throw VbError(ErrorNumber::PathFileAccessError);
+    // A device tells no size: it is read to one byte past the limit.
+    const QByteArray text = file.read(file.isSequential() ? largestFile + 1 : file.size());
+    if (file.error() != QFileDevice::NoError)
+        throw VbError(ErrorNumber::DeviceIoError);
+    if (text.size() > largestFile)
+        throw VbError(ErrorNumber::PathFileAccessError);
+    return text;
 }
 
-void syncOrThrow(QSettings &store) {
-    store.sync();
-    if (store.status() != QSettings::NoError)
+// Writes the changed file beside the old one and renames it over, so that a failure at any point
+// leaves the old file or the new one, never part of one.
+void writeStore(const QString &path, QByteArrayView old, const QList<settingsText::Edit> &edits) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw VbError(ErrorNumber::PermissionDenied);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VbError(ErrorNumber::PermissionDenied);
+    for (const QByteArrayView piece : settingsText::editedPieces(old, edits)) {
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            throw VbError(ErrorNumber::PermissionDenied);
+    }
+    if (!file.commit())
         throw VbError(ErrorNumber::PermissionDenied);
 }
 
@@ -67,34 +87,31 @@ void syncOrThrow(QSettings &store) {
 
 QVariant RegistryShell::RegRead(const QString &path) const {
     const QString name = valueName(path);
-    const auto store = openStore();
-    if (store->status() == QSettings::AccessError)
-        throw VbError(ErrorNumber::PermissionDenied);
-    const QString stored = storedName(*store, name);
-    if (stored.isEmpty())
+    const std::optional<QByteArray> file = readStore(storePath());
+    const settingsText::StoredValue value =
+        file ? settingsText::readValue(*file, name) : settingsText::StoredValue{};
+    if (!value.stored)
         throw registryError(path);
-    return store->value(stored);
+    return value.text ? QVariant(*value.text) : QVariant();
 }
 
 void RegistryShell::RegWrite(const QString &path, const QVariant &value, const QString &type) {
     const QString name = valueName(path);
-    const auto store = openStore();
-    // A name already stored keeps its letter case, as a registry value's does.
-    const QString stored = storedName(*store, name);
-    const QString target = stored.isEmpty() ? name : stored;
-    if (type.compare(QStringLiteral("REG_DWORD"), Qt::CaseInsensitive) == 0)
-        store->setValue(target, value.toInt());
-    else
-        store->setValue(target, value.toString());
-    syncOrThrow(*store);
+    const QString text = type.compare(QStringLiteral("REG_DWORD"), Qt::CaseInsensitive) == 0
+                             ? QString::number(value.toInt())
+                             : value.toString();
+    const QString file = storePath();
+    const QByteArray old = readStore(file).value_or(QByteArray());
+    writeStore(file, old, {settingsText::setValue(old, name, text)});
 }
 
 void RegistryShell::RegDelete(const QString &path) {
     const QString name = valueName(path);
-    const auto store = openStore();
-    const QString stored = storedName(*store, name);
-    if (stored.isEmpty())
+    const QString file = storePath();
+    const std::optional<QByteArray> old = readStore(file);
+    const QList<settingsText::Edit> edits =
+        old ? settingsText::removeValue(*old, name) : QList<settingsText::Edit>{};
+    if (edits.isEmpty())
         throw registryError(path);
-    store->remove(stored);
-    syncOrThrow(*store);
+    writeStore(file, *old, edits);
 }

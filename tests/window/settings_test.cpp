@@ -17,6 +17,7 @@
 #include "core/vb_error.h"
 #include "drive_info/kw_drive.h"
 #include "main_window/settings.h"
+#include "support/nested_lists.h"
 #include "support/pinned_locale.h"
 #include "support/system/player_drive.h"
 #include "support/window/main_window_fixture.h"
@@ -108,7 +109,8 @@ TEST(Registry, UnwritableOrCorruptFileNeverFailsACall) {
     QDir().mkpath(corrupt.path() + QStringLiteral("/Orvanta"));
     QFile file(configFile(corrupt));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\xff[[[=\n\x01garbage", 17));
+    const char garbage[] = "\x00\xff[[[=\n\x01garbage";
+    file.write(garbage, sizeof garbage - 1);
     file.close();
     EXPECT_EQ(modReg::ReadRegString(key("iPodDrive")), QString());
     modReg::WriteRegString(key("iPodDrive"), QStringLiteral("e:"));
@@ -259,6 +261,24 @@ TEST_F(SettingsTest, StartUpFromWhatIsStored) {
         for (const auto &[name, value] : c.stored)
             EXPECT_EQ(modReg::ReadRegString(key(name)), value) << "stays as stored until a Close";
     }
+}
+
+TEST_F(SettingsTest, StartsWhateverTheSettingsFileHolds) {
+    // A key of lists nested deep enough to overflow the stack where it is decoded, and a folder
+    // value of serialised data, which is no text and so takes its default.
+    ASSERT_TRUE(QDir().mkpath(m_config.path() + QStringLiteral("/Orvanta")));
+    QFile file(configFile(m_config));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\niPodDrive=d:\niPodDB=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)\n"
+               "zzz=" +
+               nestedListsValue(50'000) + "\niQuillsong=\\\\Lyrics\\\\\n");
+    file.close();
+
+    window();
+    EXPECT_EQ(boxes(),
+              QStringList({QStringLiteral("d:"), QStringLiteral("\\iPod_Control\\"),
+                           QStringLiteral("\\Lyrics\\"), QStringLiteral("\\iPod_Control\\Device\\"),
+                           QStringLiteral("1")}));
 }
 
 TEST_F(SettingsTest, FreeSpaceLineOfTheStoredDrive) {
