@@ -63,8 +63,9 @@ bool RootWalk::walk(const std::vector<QByteArray> &names, Last last, bool matchC
     if (!m_folder.valid())
         return false; // errno from the failed dup
     m_pending.clear();
-    const std::size_t folders = last == Last::Enter ? names.size() : names.size() - 1;
-    const std::size_t entered = names.size() > 1 ? enterPlain(names, folders) : 0;
+    const std::size_t folders =
+        last == Last::Enter || names.empty() ? names.size() : names.size() - 1;
+    const std::size_t entered = folders > 0 ? enterPlain(names, folders) : 0;
     for (std::size_t i = entered; i < names.size(); ++i)
         m_pending.push_back(Part{names[i], !matchCase});
     m_name = ".";
