@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "bench/bench_program.h"
@@ -52,6 +53,14 @@ std::string markUp(const char *lineEnd) {
     return page;
 }
 
+// Characters beyond the first 65,536, four bytes each, every one different.
+std::string everyCharacter() {
+    QString text;
+    for (char32_t c = 0x10000; text.size() < qsizetype(pageSize / 2); ++c)
+        text += QString::fromUcs4(&c, 1);
+    return text.toStdString().substr(0, pageSize / 4 * 4);
+}
+
 struct Page {
     const char *name;
     const char *what;
@@ -61,7 +70,8 @@ struct Page {
 };
 
 // A page of lyrics, then the pages that are hardest to lay out: the whole page one word, one
-// letter a line, nothing but tabs, one paragraph of short words.
+// letter a line, nothing but tabs, one paragraph of short words, a million different characters
+// (each measured once).
 const Page pages[] = {
     {"lyrics", "lines of mark-up", [] { return markUp("\r\n"); }, 1000, 100},
     {"markup-line", "one line of mark-up", [] { return markUp(" "); }, 2000, 300},
@@ -70,6 +80,7 @@ const Page pages[] = {
     {"tabs", "tabs", [] { return std::string(pageSize, '\t'); }, 2000, 300},
     {"short-words", "one paragraph of short words",
      [] { return repeated("la di da doo be bop a lula she's my baby "); }, 2000, 300},
+    {"characters", "every character from U+10000 on, once", everyCharacter, 2000, 300},
 };
 
 double elapsedMilliseconds(const std::function<void()> &step) {
@@ -162,10 +173,15 @@ void measure(frmMain &window, const Page &shape) {
         window.RTB->setText(cleaned);
         QApplication::processEvents();
     });
+    const double typing = best([&] {
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(window.RTB, &letter);
+        QApplication::processEvents();
+    });
     const double held = residentMegabytes() - empty;
     std::printf("  best of %d: %.0f ms; request %.0f ms, page box %.0f ms, clean-up %.0f ms, "
-                "note box %.0f ms; held after: %.0f MB\n",
-                runs, fastest, request, pageBox, cleanUp, noteBox, held);
+                "note box %.0f ms; a letter typed into the note %.0f ms; held after: %.0f MB\n",
+                runs, fastest, request, pageBox, cleanUp, noteBox, typing, held);
     std::fflush(stdout);
 }
 

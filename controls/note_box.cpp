@@ -19,6 +19,7 @@ namespace {
 
 constexpr qreal margin = 4;       // between the frame and the text, as in Qt's text boxes
 constexpr qreal tabDistance = 80; // as in Qt's text boxes
+constexpr int newCharactersMeasured = 10000; // in one pass, see NoteBox::advance
 
 // Every line break as one line feed: CR LF, CR alone and the separators a text layout breaks at.
 QString withLineFeeds(QString text) {
@@ -109,18 +110,27 @@ void NoteBox::layOut(int line, QTextLayout &layout) const {
 }
 
 void NoteBox::rewrap() {
-    m_lineStarts = lineWrap::lineStarts(m_shown, viewport()->width() - 2 * margin, tabDistance,
-                                        [this](char32_t c) { return advance(c); });
+    int unmeasured = newCharactersMeasured;
+    lineWrap::lineStarts(
+        m_shown, viewport()->width() - 2 * margin, tabDistance,
+        [&](char32_t c) { return advance(c, unmeasured); }, m_lineStarts);
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(rowsShown());
     bar->setRange(0, std::max(0, lineCount() - rowsShown()));
 }
 
-qreal NoteBox::advance(char32_t c) {
+// A character's width, measured the first time the box meets it and then kept. Measuring costs
+// microseconds, tens for a character of a fallback font, so a page of a million different
+// characters would take seconds; once a pass has measured `unmeasured` of them, the others count
+// as wide as the font's widest character until a later pass measures them.
+qreal NoteBox::advance(char32_t c, int &unmeasured) {
     const auto known = m_advances.constFind(c);
     if (known != m_advances.cend())
         return *known;
     const QFontMetricsF metrics(m_font);
+    if (unmeasured == 0)
+        return metrics.maxWidth();
+    --unmeasured;
     const qreal width = c < 0x10000 ? metrics.horizontalAdvance(QChar(char16_t(c)))
                                     : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
     m_advances.insert(c, width);

@@ -78,7 +78,7 @@ private:
     int firstRow() const;
     void layOut(int line, QTextLayout &layout) const;
     void rewrap();
-    qreal advance(char32_t c);
+    qreal advance(char32_t c, int &unmeasured);
 
     // The cursor and the selection.
     qsizetype cursorAfter(Step step);

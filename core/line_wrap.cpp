@@ -21,9 +21,11 @@ bool isMark(char32_t c) {
 
 namespace lineWrap {
 
-std::vector<qsizetype> lineStarts(const QString &text, qreal width, qreal tabDistance,
-                                  const std::function<qreal(char32_t)> &advance) {
-    std::vector<qsizetype> starts{0};
+void lineStarts(const QString &text, qreal width, qreal tabDistance,
+                const std::function<qreal(char32_t)> &advance, std::vector<qsizetype> &starts) {
+    // A line a character at most: never copied as it grows.
+    starts.reserve(text.size() + 1);
+    starts.assign(1, 0);
     qreal x = 0;            // the width of the line so far
     qsizetype breakAt = 0;  // where the line may end: after its last space, else its start
     qreal xAtBreak = 0;     // the line's width up to there
@@ -69,7 +71,6 @@ std::vector<qsizetype> lineStarts(const QString &text, qreal width, qreal tabDis
         afterWord = !space;
         i = next;
     }
-    return starts;
 }
 
 } // namespace lineWrap

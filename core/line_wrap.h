@@ -19,8 +19,10 @@ constexpr qsizetype longestLine = 1000;
 // run of characters with no width (marks, controls) still makes lines that are quick to shape.
 //
 // `advance` gives a character's width by its code point; a tab reaches to the next multiple of
-// `tabDistance` from the line's start. One pass, each character measured once.
-std::vector<qsizetype> lineStarts(const QString &text, qreal width, qreal tabDistance,
-                                  const std::function<qreal(char32_t)> &advance);
+// `tabDistance` from the line's start. One pass, each character measured once. `starts` is
+// emptied and filled; a text of megabytes can have millions of lines, so the memory it holds
+// from the last pass serves again.
+void lineStarts(const QString &text, qreal width, qreal tabDistance,
+                const std::function<qreal(char32_t)> &advance, std::vector<qsizetype> &starts);
 
 } // namespace lineWrap

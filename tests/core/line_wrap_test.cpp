@@ -10,7 +10,8 @@ namespace {
 // units).
 QString wrapped(const QString &text, qreal width) {
     const auto advance = [](char32_t c) { return c == 0x301 ? 0.0 : c == 0x1F600 ? 2.0 : 1.0; };
-    const std::vector<qsizetype> starts = lineWrap::lineStarts(text, width, 4, advance);
+    std::vector<qsizetype> starts{7, 8, 9}; // what a last pass left
+    lineWrap::lineStarts(text, width, 4, advance, starts);
     QStringList lines;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
