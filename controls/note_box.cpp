@@ -361,20 +361,19 @@ void NoteBox::mouseMoveEvent(QMouseEvent *event) {
         moveCursor(positionAt(event->position()), true);
 }
 
-// Selects the word under the mouse.
+// Selects the word under the mouse, or the one it ends.
 void NoteBox::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
     const qsizetype position = positionAt(event->position());
     const int line = lineOf(position);
     const qsizetype start = m_lineStarts[line];
-    const QString text = m_shown.mid(start, lineEnd(line) - start);
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, m_shown.mid(start, lineEnd(line) - start));
     words.setPosition(position - start);
+    if (!(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+        words.setPosition(std::max<qsizetype>(words.toPreviousBoundary(), 0));
+    m_anchor = start + words.position();
     const qsizetype to = words.toNextBoundary();
-    words.setPosition(position - start);
-    const qsizetype from = words.isAtBoundary() ? position - start : words.toPreviousBoundary();
-    m_anchor = start + std::max<qsizetype>(from, 0);
     moveCursor(to < 0 ? lineEnd(line) : start + to, true);
 }
 

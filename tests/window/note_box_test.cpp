@@ -132,6 +132,14 @@ TEST(NoteBox, EditsReadBackAsShownWithCrLf) {
           },
           type(u"X"_qs)},
          QStringLiteral("one\r\nXtwo")},
+        {"a double click just after a word selects it",
+         QStringLiteral("one two"),
+         {[](NoteBox &box) {
+              const int end = 4 + QFontMetrics(box.font()).horizontalAdvance(u"one"_qs);
+              QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, QPoint(end + 1, 8));
+          },
+          type(u"1"_qs)},
+         QStringLiteral("1 two")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
