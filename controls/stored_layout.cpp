@@ -14,10 +14,3 @@ StoredLayout StoredLayout::load(const QString &path) {
         layout.m_controls.insert(it.key(), PropertyBag(it.value().toObject().toVariantMap()));
     return layout;
 }
-
-QByteArray StoredLayout::toJson() const {
-    QJsonObject controls;
-    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
-        controls.insert(it.key(), QJsonObject::fromVariantMap(it.value().entries()));
-    return QJsonDocument(controls).toJson(QJsonDocument::Indented);
-}

@@ -14,9 +14,6 @@ public:
 
     bool has(const QString &control) const { return m_controls.contains(control); }
     PropertyBag bag(const QString &control) const { return m_controls.value(control); }
-    void setBag(const QString &control, const PropertyBag &bag) { m_controls.insert(control, bag); }
-
-    QByteArray toJson() const;
 
 private:
     QMap<QString, PropertyBag> m_controls;

@@ -15,7 +15,9 @@
 
 #include "controls/dialogs.h"
 #include "controls/picture_panel.h"
+#include "controls/note_box.h"
 #include "controls/song_grid.h"
+#include "core/link_lines.h"
 #include "main_window/about_window.h"
 #include "main_window/frm_main.h"
 #include "main_window/help_window.h"
@@ -112,6 +114,17 @@ int main(int argc, char *argv[]) {
     window.cmdManualMode_Click();
     QApplication::processEvents();
     save(window, "main_manual");
+
+    // A long note: a word wider than the box, lyrics lines and enough of them to scroll.
+    QString lyrics = lyrics::openingLinkLine(QStringLiteral("Paper Boats")) + QString(300, u'w') +
+                     QStringLiteral("\r\n");
+    for (int verse = 1; verse <= 20; ++verse)
+        lyrics += QStringLiteral("Verse %1: paper boats drift on the river, the\tlanterns glow "
+                                 "and the night goes on and on\r\n")
+                      .arg(verse);
+    window.RTB->setText(lyrics + lyrics::closingLinkLine(QStringLiteral("Paper Boats")));
+    QApplication::processEvents();
+    save(window, "main_note");
 
     frmWait wait;
     wait.show();
