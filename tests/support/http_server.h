@@ -22,8 +22,8 @@ struct HttpResponse {
 };
 
 // A small HTTP server on 127.0.0.1 in a thread of its own. It answers one request per
-// connection, at most `requests` of them, and stops by itself after that or after a few
-// idle seconds; the destructor stops it at once.
+// connection, at most `requests` of them, and stops by itself after that or after half a
+// minute idle; the destructor stops it at once.
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const std::string &target)>;
