@@ -1,6 +1,7 @@
 // Fails when a file of the program includes a header of a layer above its own, or of another
 // folder of its own layer, and when files include each other in a circle (a source and its
-// header count as one). Run by the tests over the repository's root.
+// header count as one). A project header counts whether it is included in quotes or in angle
+// brackets. Run by the tests over the repository's root.
 //
 //     check_layers ROOT
 
@@ -11,9 +12,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,14 +47,37 @@ std::string unitOf(const std::string &path) {
     return fs::path(path).replace_extension().generic_string();
 }
 
-std::vector<std::string> quotedIncludes(const fs::path &file) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+// What a line includes, quoted or in angle brackets ("" for any other line). A plain scan, as
+// GCC 12 warns falsely inside <regex> when the sanitizers are on.
+std::string includedBy(std::string_view line) {
+    const auto skipSpace = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    const auto take = [&line](std::string_view word) {
+        if (!line.starts_with(word))
+            return false;
+        line.remove_prefix(word.size());
+        return true;
+    };
+    skipSpace();
+    if (!take("#"))
+        return {};
+    skipSpace();
+    if (!take("include"))
+        return {};
+    skipSpace();
+    const char close = take("\"") ? '"' : take("<") ? '>' : '\0';
+    const std::size_t end = close ? line.find(close) : std::string_view::npos;
+    return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
+}
+
+std::vector<std::string> includes(const fs::path &file) {
     std::vector<std::string> found;
     std::ifstream in(file);
-    std::smatch match;
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, match, include))
-            found.push_back(match[1]);
+        if (std::string included = includedBy(line); !included.empty())
+            found.push_back(std::move(included));
     }
     return found;
 }
@@ -118,7 +143,7 @@ int main(int argc, char **argv) {
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
-            for (const std::string &included : quotedIncludes(entry.path())) {
+            for (const std::string &included : includes(entry.path())) {
                 const auto target = layerOf(included);
                 if (!target || !fs::exists(root / included))
                     continue;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int pollMilliseconds = 50;
-constexpr auto idleLimit = std::chrono::seconds(10);
+constexpr auto idleLimit = std::chrono::seconds(30); // a proxy waits out a slow end-to-end walk
 constexpr std::size_t bodyChunk = 64 * 1024;
 
 bool waitFor(int socket, short events) {

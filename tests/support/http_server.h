@@ -25,8 +25,8 @@ struct HttpResponse {
 };
 
 // A small HTTP server on 127.0.0.1 in a thread of its own, plain or over TLS. It answers one
-// request per connection, at most `requests` of them, and stops by itself after that or after a
-// few idle seconds; the destructor stops it at once. A connection whose TLS handshake fails
+// request per connection, at most `requests` of them, and stops by itself after that or after
+// half a minute idle; the destructor stops it at once. A connection whose TLS handshake fails
 // counts as a request, with no target.
 class HttpServer {
     class Connection;

@@ -1,7 +1,10 @@
 #include "support/x_session.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
+
+#include <sys/prctl.h>
 
 #include <QStandardPaths>
 #include <QThread>
@@ -15,6 +18,10 @@ bool waitUntil(const std::function<bool()> &condition, int guardMilliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
+}
+
+void endsWithThisProcess(QProcess &process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 QString XSession::missingTool() {
@@ -31,6 +38,7 @@ XSession::XSession() {
     // Xvfb picks a free display itself and writes its number to standard output.
     auto server = std::make_unique<QProcess>();
     server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endsWithThisProcess(*server);
     server->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),

@@ -37,5 +37,10 @@ private:
     std::unique_ptr<QProcess> m_server;
 };
 
+// Ends the process, once started, with the test process however that ends: a test stopped by a
+// sanitizer or a crash runs no destructor, and a program or X server left behind would hold the
+// test's output open.
+void endsWithThisProcess(QProcess &process);
+
 // Polls until the condition holds or the guard runs out (a guard against a hang, not a timing).
 bool waitUntil(const std::function<bool()> &condition, int guardMilliseconds = 20000);

@@ -91,6 +91,7 @@ protected:
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(environment);
         m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+        endsWithThisProcess(*m_program);
         m_program->start(QStringLiteral(QUILLSONG_PROGRAM), {});
         EXPECT_TRUE(m_program->waitForStarted(10000));
         QStringList windows;
@@ -168,7 +169,8 @@ TEST_F(EndToEnd, APersonListsFetchesSavesAndSwitchesOptions) {
     EXPECT_TRUE(waitUntil([&] { return m_x->visibleWindows(QStringLiteral(".")).size() == 1; }));
     m_x->click(window, firstSongRow.x, firstSongRow.y);
     m_x->click(window, getLyrics.x, getLyrics.y);
-    EXPECT_TRUE(waitUntil([&] { return !proxy.targets().empty(); }));
+    // The rest needs the fetch: it writes the note's links, and its address is read below.
+    ASSERT_TRUE(waitUntil([&] { return !proxy.targets().empty(); }));
     m_x->click(window, copyToIPod.x, copyToIPod.y);
     const QString note = playerPath(QStringLiteral("Notes/Quillsong/Kelis - Milkshake"));
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(note); }));

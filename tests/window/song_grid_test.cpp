@@ -144,7 +144,7 @@ TEST(SongGrid, KeysMoveTheCurrentCellIntoViewWithoutAClick) {
     };
     QSignalSpy clicks(grid, &SongGrid::Click);
     for (const Case &c : cases) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key | c.modifiers)));
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         grid->setRow(c.rowBefore);
         grid->setCol(c.colBefore);
         QCoreApplication::processEvents();
