@@ -24,8 +24,9 @@ else
     leaks=0
     [ "$mode" = --leaks ] && leaks=1
     # The fault shim is loaded before the sanitizers' run-time (LD_PRELOAD); it is built plain
-    # and only passes calls on, so the order does no harm.
-    export ASAN_OPTIONS="detect_leaks=$leaks:halt_on_error=1:verify_asan_link_order=0"
+    # and only passes calls on, so the order does no harm. A test that puts the process under a
+    # memory limit needs an allocation to fail there as it does without the sanitizers.
+    export ASAN_OPTIONS="detect_leaks=$leaks:halt_on_error=1:verify_asan_link_order=0:allocator_may_return_null=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 cd "$folder"
