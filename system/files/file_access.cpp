@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/local_names.h"
 #include "core/vb_error.h"
 #include "system/files/file_pass.h"
 #include "system/files/windows_path.h"
